@@ -1,0 +1,38 @@
+// The one place where message maps are searched.
+#include "afx/CCmdTarget.h"
+
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY s_entries[] = { { 0, 0, 0, 0, nullptr } };
+    static const AFX_MSGMAP s_map = { nullptr, s_entries };
+    return &s_map;
+}
+
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const
+{
+    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->pfnThunk; ++pEntry) {
+            if (nMessage < pEntry->nMessage || nMessage > pEntry->nLastMessage)
+                continue;
+            if (nMessage == WM_COMMAND && (pEntry->nCode != nCode || pEntry->nID != nID))
+                continue;
+            return pEntry;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, UINT nCode)
+{
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(WM_COMMAND, nCode, nID);
+    if (pEntry == nullptr)
+        return FALSE;
+    pEntry->pfnThunk(this, WM_COMMAND, MAKEWPARAM(nID, nCode), 0);
+    return TRUE;
+}

@@ -1,0 +1,43 @@
+// The launcher's start-up.
+#include "app/CInstallApp.h"
+#include "app/SingleInstance.h"
+#include "install/InstallRecord.h"
+#include "ui/CInstallDlg.h"
+#include "ui/CPlayDlg.h"
+
+// The one application object; constructing it makes it the current application.
+CInstallApp theApp;
+
+BEGIN_MESSAGE_MAP(CInstallApp, CWinApp)
+    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+BOOL CInstallApp::InitInstance()
+{
+    Enable3dControlsStatic();
+    // A refused launcher touches nothing else: no colours, no registry, no dialog.
+    if (!CheckSingleInstance())
+        return FALSE;
+    SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
+
+    // Whichever way the dialog ends, the launcher ends with it.
+    if (IsInstalled()) {
+        CPlayDlg dlg;
+        m_pMainWnd = &dlg;
+        dlg.DoModal();
+    } else {
+        CInstallDlg dlg;
+        m_pMainWnd = &dlg;
+        dlg.DoModal();
+    }
+    return FALSE;
+}
+
+BOOL CInstallApp::IsInstalled()
+{
+    BYTE abValue[kInstallValueSize] = {};
+    CRegKey keyInf;
+    if (!OpenInstallRecord(keyInf))
+        return FALSE;
+    return ReadInstallValue(keyInf, kValueUninstall, abValue);
+}

@@ -1,0 +1,44 @@
+// Opening and reading the installation record.
+#include "install/InstallRecord.h"
+
+const char kValueUninstall[] = "Uninstall";
+const char kValuePath[] = "Path";
+
+const InstallRecordRegistry kSystemRegistry = { &::RegCreateKeyExA, &::RegOpenKeyExA };
+
+namespace {
+const char* const kRecordChain[] = { "SOFTWARE", "Kalmora", "Norvaly", "Inf" };
+}
+
+BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)
+{
+    // The level reached so far; HKEY_LOCAL_MACHINE itself is not ours to close.
+    HKEY hParent = HKEY_LOCAL_MACHINE;
+    CRegKey keyLevel;
+    for (const char* pszName : kRecordChain) {
+        HKEY hKey = nullptr;
+        LONG lResult = registry.pfnCreateKeyEx(hParent, pszName, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                               KEY_ALL_ACCESS, nullptr, &hKey, nullptr);
+        if (lResult == ERROR_ACCESS_DENIED)
+            lResult = registry.pfnOpenKeyEx(hParent, pszName, 0, KEY_READ, &hKey);
+        if (lResult != ERROR_SUCCESS)
+            return FALSE;
+        // Only the new level is needed from here on; Attach closes the one above it.
+        keyLevel.Attach(hKey);
+        hParent = hKey;
+    }
+    keyInf.Attach(keyLevel.Detach());
+    return TRUE;
+}
+
+BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
+                      DWORD* pcbRead)
+{
+    DWORD dwType = 0;
+    DWORD cbData = kInstallValueSize;
+    if (::RegQueryValueExA(hKeyInf, pszName, nullptr, &dwType, buffer, &cbData) != ERROR_SUCCESS)
+        return FALSE;
+    if (pcbRead != nullptr)
+        *pcbRead = cbData < kInstallValueSize ? cbData : kInstallValueSize;
+    return TRUE;
+}

@@ -1,0 +1,30 @@
+// The installation record that the setup program leaves behind:
+// HKEY_LOCAL_MACHINE\SOFTWARE\Kalmora\Norvaly\Inf with the values "Path" and "Uninstall".
+#pragma once
+#include "install/CRegKey.h"
+
+// Registry values are read into buffers of this size: data that does not fit counts as
+// missing, so a string value may hold at most 255 characters and its zero byte.
+const DWORD kInstallValueSize = 256;
+
+extern const char kValueUninstall[];  // "Uninstall": present once the game is installed
+extern const char kValuePath[];       // "Path": the game's folder, no backslash at the end
+
+// The registry calls that opening the record makes; a test can put its own in their place.
+struct InstallRecordRegistry {
+    LONG (WINAPI* pfnCreateKeyEx)(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM,
+                                  LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD);
+    LONG (WINAPI* pfnOpenKeyEx)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
+};
+extern const InstallRecordRegistry kSystemRegistry;
+
+// Opens the key "Inf" with all access, creating every missing key of the chain on the way.
+// Where all access is refused (a user without write access to HKLM\SOFTWARE), the existing
+// keys are opened for reading instead, so that such a user still finds the record.
+// FALSE when a level can be neither opened nor created.
+BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry = kSystemRegistry);
+
+// Reads value pszName into the 256-byte buffer, unchanged whatever its type. TRUE when it
+// is present and fits; *pcbRead (if given) receives the number of bytes it holds.
+BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
+                      DWORD* pcbRead = nullptr);

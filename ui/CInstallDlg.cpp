@@ -1,0 +1,39 @@
+// The Install dialog and the install action.
+#include "ui/CInstallDlg.h"
+#include "install/InstallRecord.h"
+#include "install/LaunchRequest.h"
+#include "install/OverlayLaunch.h"
+#include "ui/LauncherTexts.h"
+#include "res/resource.h"
+
+CInstallDlg::CInstallDlg(CWnd* pParent) : CTitlePictureDialog(IDD_INSTALL_DIALOG, pParent) {}
+
+BEGIN_MESSAGE_MAP(CInstallDlg, CTitlePictureDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_INSTALL, OnInstall)
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+void CInstallDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    CWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
+}
+
+void CInstallDlg::OnInstall()
+{
+    // Read at the moment of the click: the record may have changed since start-up.
+    BYTE abValue[kInstallValueSize] = {};
+    CRegKey keyInf;
+    if (!OpenInstallRecord(keyInf))
+        return;
+    if (ReadInstallValue(keyInf, kValueUninstall, abValue)) {
+        MessageBox(kInstalledText, kInstallErrorCaption, MB_OK | MB_ICONWARNING);
+        GetDlgItem(IDC_INSTALL).EnableWindow(FALSE);
+        return;
+    }
+    // Returns only when the setup program cannot be started; the user may try again.
+    CLaunchRequest request = MakeInstallRequest();
+    OverlayLaunch(request.strProgram, request.strCommandLine);
+}

@@ -1,0 +1,96 @@
+// The title-picture frame: initialisation and painting.
+#include "ui/CTitlePictureDialog.h"
+#include "afx/CDC.h"
+#include "afx/CString.h"
+#include "afx/CWinApp.h"
+#include "res/resource.h"
+#include "ui/CAboutDlg.h"
+
+CTitlePictureDialog::CTitlePictureDialog(UINT nIDTemplate, CWnd* pParent)
+    : CDialog(nIDTemplate, pParent),
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+{
+}
+
+BOOL CTitlePictureDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    CMenu menuSystem = GetSystemMenu(FALSE);
+    CString strAboutMenu;
+    strAboutMenu.LoadString(IDS_ABOUTBOX);
+    if (!strAboutMenu.IsEmpty()) {
+        menuSystem.AppendMenu(MF_SEPARATOR);
+        menuSystem.AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+    }
+
+    // The system scales the 32x32 image for the small icon.
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    // The picture is drawn straight from the loaded resource, which stays mapped with the
+    // program image for the whole run and is never freed. Should it be missing, the dialog
+    // shows without it.
+    HRSRC hRes = ::FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_TITLE), MAKEINTRESOURCEA(2));
+    HGLOBAL hData = hRes ? ::LoadResource(nullptr, hRes) : nullptr;
+    void* pPacked = hData ? ::LockResource(hData) : nullptr;
+    if (pPacked != nullptr)
+        m_dib.AttachPacked(pPacked, FALSE, nullptr);
+    return TRUE;
+}
+
+void CTitlePictureDialog::OnPaint()
+{
+    CPaintDC dc(this);
+    if (IsIconic())
+        PaintMinimised(dc);
+    else
+        PaintTitlePicture(dc);
+}
+
+void CTitlePictureDialog::PaintMinimised(CPaintDC& dc)
+{
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    RECT rect;
+    GetClientRect(&rect);
+    int x = (rect.right - rect.left - cxIcon + 1) / 2;
+    int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
+
+void CTitlePictureDialog::PaintTitlePicture(CPaintDC& dc)
+{
+    // In 0.01 mm units, one picture pixel per screen pixel where the two agree; the
+    // negative height runs the picture down from the top edge.
+    dc.SetMapMode(MM_HIMETRIC);
+    m_dib.ApplyPalette(&dc, FALSE);
+    SIZE size = m_dib.GetPixelSize();
+    RECT rect;
+    GetClientRect(&rect);
+    int x = size.cx < rect.right ? (rect.right - size.cx) / 2 : 0;
+
+    HDC hDC = dc.GetSafeHdc();
+    int cyHimetric = PixelsToHimetricY(hDC, size.cy);
+    int cxHimetric = PixelsToHimetricX(hDC, size.cx);
+    cyHimetric = -cyHimetric;
+    int xHimetric = PixelsToHimetricX(hDC, x);
+    m_dib.StretchDraw(&dc, POINT{ xHimetric, 0 }, SIZE{ cxHimetric, cyHimetric });
+}
+
+void CTitlePictureDialog::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    // The system keeps the low four bits of a command for itself.
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+HCURSOR CTitlePictureDialog::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(m_hIcon);
+}

@@ -1,0 +1,27 @@
+// The frame that the Install and the Play / Uninstall dialogs share: the title picture
+// across the top of a black client area, the program icon, and "&About Install..." in the
+// system menu. Each derived dialog binds OnPaint (and, where it wants it, OnQueryDragIcon)
+// in its own message map.
+#pragma once
+#include "afx/CDialog.h"
+#include "dib/CDib.h"
+
+class CTitlePictureDialog : public CDialog {
+protected:
+    CTitlePictureDialog(UINT nIDTemplate, CWnd* pParent);
+
+    void DoDataExchange(CDataExchange* pDX) override {}
+    BOOL OnInitDialog() override;
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    // "&About Install..." (and the commands up to 0x001F) opens the About box; every other
+    // command gets the system's handling.
+    void OnSysCommand(UINT nID, LPARAM lParam);
+
+    CDib m_dib;     // the title picture; points into the bitmap resource without owning it
+    HICON m_hIcon;  // a shared icon from the resource loader: never destroyed
+
+private:
+    void PaintMinimised(CPaintDC& dc);
+    void PaintTitlePicture(CPaintDC& dc);
+};

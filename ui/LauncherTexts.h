@@ -1,0 +1,10 @@
+// The texts that the launch actions show, exactly as the user must see them (code page
+// 1252 bytes written as escapes).
+#pragma once
+
+extern const char kInstalledText[];
+extern const char kInstallErrorCaption[];
+extern const char kGameDeletedText[];
+extern const char kPlayErrorCaption[];
+extern const char kUninstalledText[];
+extern const char kUninstallerCaption[];

@@ -1,0 +1,107 @@
+// Start-up log, quiet switch and path helpers of the demo disc's programs.
+#include "DemoShared.h"
+
+namespace {
+
+const char kLogVariable[] = "NORVALY_DEMO_LOG";
+const char kQuietVariable[] = "NORVALY_DEMO_QUIET";
+
+// Several programs may start at once (the uninstaller and its clean-up copy, parallel
+// tests); a reader holding the file without sharing only delays the line.
+HANDLE OpenLogForAppend(const char* pszLog)
+{
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        // Append access alone: every write goes to the end of the file as one piece.
+        HANDLE hFile = CreateFileA(pszLog, FILE_APPEND_DATA,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (hFile != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+            return hFile;
+        Sleep(10);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+void DemoLogStart(const char* pszProgram)
+{
+    char szLog[1024];
+    DWORD cchLog = GetEnvironmentVariableA(kLogVariable, szLog, sizeof szLog);
+    if (cchLog == 0 || cchLog >= sizeof szLog)
+        return;
+
+    // The line is written byte for byte as the system gives its parts, in one write.
+    const char* pszCommandLine = GetCommandLineA();
+    DWORD cchDirBuffer = GetCurrentDirectoryA(0, NULL);
+    size_t cchProgram = lstrlenA(pszProgram);
+    size_t cchCommandLine = lstrlenA(pszCommandLine);
+    size_t cbLine = cchProgram + 1 + cchCommandLine + 1 + cchDirBuffer + 2;
+    char* pszLine = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, cbLine));
+    if (pszLine == NULL)
+        return;
+
+    char* p = pszLine;
+    CopyMemory(p, pszProgram, cchProgram);
+    p += cchProgram;
+    *p++ = '|';
+    CopyMemory(p, pszCommandLine, cchCommandLine);
+    p += cchCommandLine;
+    *p++ = '|';
+    DWORD cchDir = GetCurrentDirectoryA(cchDirBuffer, p);
+    if (cchDir < cchDirBuffer)
+        p += cchDir;
+    *p++ = '\r';
+    *p++ = '\n';
+
+    HANDLE hFile = OpenLogForAppend(szLog);
+    if (hFile != INVALID_HANDLE_VALUE) {
+        DWORD cbWritten;
+        WriteFile(hFile, pszLine, static_cast<DWORD>(p - pszLine), &cbWritten, NULL);
+        CloseHandle(hFile);
+    }
+    HeapFree(GetProcessHeap(), 0, pszLine);
+}
+
+BOOL DemoIsQuiet()
+{
+    // Set but empty counts as set: the call fails only for a missing variable.
+    char ch;
+    if (GetEnvironmentVariableA(kQuietVariable, &ch, 1) != 0)
+        return TRUE;
+    return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+}
+
+void DemoTell(const char* pszText, const char* pszCaption, UINT uType)
+{
+    if (!DemoIsQuiet())
+        MessageBoxA(NULL, pszText, pszCaption, uType | MB_SETFOREGROUND);
+}
+
+BOOL DemoAppend(char* buf, size_t cb, const char* psz)
+{
+    size_t cchHave = lstrlenA(buf);
+    size_t cchAdd = lstrlenA(psz);
+    if (cchHave + cchAdd >= cb)
+        return FALSE;
+    CopyMemory(buf + cchHave, psz, cchAdd + 1);
+    return TRUE;
+}
+
+BOOL DemoStripFileName(char* pszPath)
+{
+    char* pszSlash = NULL;
+    for (char* p = pszPath; *p; ++p)
+        if (*p == '\\')
+            pszSlash = p;
+    if (pszSlash == NULL)
+        return FALSE;
+    *pszSlash = '\0';
+    return TRUE;
+}
+
+BOOL DemoIsFolder(const char* pszPath)
+{
+    DWORD dwAttributes = GetFileAttributesA(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
+# i686 cross compiler, 32-bit Wine, a virtual display, CMake, GoogleTest's sources and
+# ImageMagick for screenshots. Only Debian's packages; quick and silent when all is there.
+set -euo pipefail
+
+packages=(
+  g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
+  wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
+  xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
+  imagemagick                                   # screenshots, and the reference BMP decoder in tests
+  cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+need_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
+if [ ${#missing[@]} -eq 0 ] && [ $need_i386 -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "bootstrap: these Debian packages are missing and installing them needs root or sudo:" >&2
+  echo "  ${missing[*]}" >&2
+  [ $need_i386 -eq 1 ] && echo "  (and the i386 architecture: dpkg --add-architecture i386)" >&2
+  exit 1
+fi
+
+echo "bootstrap: installing ${missing[*]}" >&2
+if [ $need_i386 -eq 1 ]; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq >/dev/null
+if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/bootstrap-apt.log 2>&1; then
+  echo "bootstrap: apt-get install failed; see /tmp/bootstrap-apt.log" >&2
+  tail -n 20 /tmp/bootstrap-apt.log >&2
+  exit 1
+fi

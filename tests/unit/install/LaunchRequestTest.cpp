@@ -1,0 +1,83 @@
+// The launch requests built from the record's values.
+#include "install/LaunchRequest.h"
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+
+namespace {
+
+TEST(LaunchRequest, InstallStartsTheSetupProgramByItsBareName)
+{
+    CLaunchRequest request = MakeInstallRequest();
+    EXPECT_STREQ("SETUP.EXE", request.strProgram);
+    EXPECT_STREQ("SETUP.EXE", request.strCommandLine);
+}
+
+TEST(LaunchRequest, GamePathKeepsEveryCharacterOfTheFolder)
+{
+    EXPECT_STREQ("C:\\GAMES\\DEMO\\qzdemo.exe", MakeGamePath("C:\\GAMES\\DEMO"));
+    EXPECT_STREQ("C:\\GAMES\\DEMO\\\\qzdemo.exe", MakeGamePath("C:\\GAMES\\DEMO\\"));
+    EXPECT_STREQ("C:\\Program Files\\Kalmora\\qzdemo.exe", MakeGamePath("C:\\Program Files\\Kalmora"));
+}
+
+TEST(LaunchRequest, UninstallSplitsAtTheFirstLowerCaseSwitch)
+{
+    struct Case { const char* pszValue; const char* pszProgram; const char* pszCommandLine; };
+    const Case cases[] = {
+        { "C:\\TOOLS\\UNSETUP.EXE -fC:\\GAMES\\DEMO\\UNSETUP.LOG", "C:\\TOOLS\\UNSETUP.EXE ",
+          " -f\"C:\\GAMES\\DEMO\\UNSETUP.LOG\"" },
+        { "C:\\my-files\\UNSETUP.EXE -fX.LOG", "C:\\my", " -f\"iles\\UNSETUP.EXE -fX.LOG\"" },
+        { "C:\\MY-FILES\\UNSETUP.EXE -fX.LOG", "C:\\MY-FILES\\UNSETUP.EXE ", " -f\"X.LOG\"" },
+        { "C:\\U.EXE -f", "C:\\U.EXE ", " -f\"\"" },
+        { "-fX", "", " -f\"X\"" },
+    };
+    for (const Case& c : cases) {
+        CLaunchRequest request;
+        ASSERT_TRUE(MakeUninstallRequest(c.pszValue, request)) << c.pszValue;
+        EXPECT_STREQ(c.pszProgram, request.strProgram) << c.pszValue;
+        EXPECT_STREQ(c.pszCommandLine, request.strCommandLine) << c.pszValue;
+    }
+}
+
+TEST(LaunchRequest, UninstallWithoutSwitchBuildsNothing)
+{
+    for (const char* pszValue : { "", "C:\\GAME\\UNSETUP.EXE", "C:\\GAME\\UNSETUP.EXE -F X.LOG" }) {
+        CLaunchRequest request;
+        request.strProgram = "unchanged";
+        EXPECT_FALSE(MakeUninstallRequest(pszValue, request)) << pszValue;
+        EXPECT_STREQ("unchanged", request.strProgram);
+    }
+}
+
+TEST(LaunchRequest, LongUninstallValueIsNeitherCutNorOverflowing)
+{
+    // 255 characters with "-f" at the very start: the command line grows past 256 bytes.
+    std::string value = "-f" + std::string(253, 'L');
+    CLaunchRequest request;
+    ASSERT_TRUE(MakeUninstallRequest(value.c_str(), request));
+    EXPECT_EQ(" -f\"" + std::string(253, 'L') + "\"", std::string(request.strCommandLine));
+    EXPECT_EQ(257, request.strCommandLine.GetLength());
+}
+
+TEST(LaunchRequest, ValueTextIsBoundedByWhatTheReadDelivered)
+{
+    // The shared buffer still holds a longer earlier value; a later read of 5 bytes without
+    // a zero byte must not pick up its tail.
+    BYTE buffer[256];
+    memset(buffer, 'Z', sizeof buffer);
+    memcpy(buffer, "C:\\OLD\\LONGER\\PATH", 19);
+    memcpy(buffer, "C:\\GA", 5);
+    EXPECT_STREQ("C:\\GA", InstallValueText(buffer, 5));
+
+    // A full buffer without any zero byte gives all 256 characters and no more.
+    memset(buffer, 'Q', sizeof buffer);
+    CString text = InstallValueText(buffer, 256);
+    EXPECT_EQ(256, text.GetLength());
+
+    // Text stops at the first zero byte within what was read.
+    memcpy(buffer, "AB\0CD", 5);
+    EXPECT_STREQ("AB", InstallValueText(buffer, 5));
+    EXPECT_STREQ("", InstallValueText(buffer, 0));
+}
+
+}  // namespace

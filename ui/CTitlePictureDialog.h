@@ -5,6 +5,9 @@
 #pragma once
 #include "afx/CDialog.h"
 #include "dib/CDib.h"
+#include "dib/Himetric.h"
+
+class CPaintDC;
 
 class CTitlePictureDialog : public CDialog {
 protected:

@@ -1,5 +1,6 @@
 // The class library's entry: start-up data into the application object, then InitInstance.
 #include "afx/CWinApp.h"
+#include <stdlib.h>
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow)
 {
@@ -22,3 +23,15 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow)
     pApp->CleanUp();
     return nExitCode;
 }
+
+// What runs when an exception leaves the program uncaught (the class library's memory
+// exception out of a dialog's start, say): end at once. Defined here, in the object that
+// WinMain pulls into the link first, because the runtime's own handler of this name prints
+// the exception's demangled type and drags the whole demangler (some 40 KB) into the
+// program for that.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()
+{
+    abort();
+}
+}  // namespace __gnu_cxx

@@ -1,0 +1,213 @@
+# Wine environment for one run of the tests or of the launcher. Source this file, then:
+#
+#   wine_env_setup STATE_DIR   a fresh 32-bit prefix in STATE_DIR/prefix (copied from a cached
+#                              template), a display (a private Xvfb when there is none), a Wine
+#                              virtual desktop of 1024x768 and a warm persistent wineserver.
+#                              Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY.
+#   wine_env_teardown          stops that prefix's wineserver and the Xvfb started here.
+#   wine_env_screenshot FILE   saves a PNG of the whole screen.
+#
+# Settings (environment):
+#   WINE_ENV_XVFB=1            always use a private Xvfb, even when DISPLAY works (the tests do).
+#   WINE_ENV_DISPLAY_BASE=N    first X display number tried for Xvfb (default 90) ...
+#   WINE_ENV_DISPLAY_COUNT=N   ... and how many numbers from there on (default 10).
+#   WINE_ENV_TEMPLATE=DIR      the cached template prefix (default build/wine-template).
+#
+# Safe under `set -euo pipefail`, quiet, and usable as root on a machine without a display.
+# Wine's own processes and Xvfb get /dev/null as standard streams: a background process that
+# holds the caller's pipe open would make ctest's test discovery (or `| tee`) hang.
+
+WINE_ENV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Bump when the template's contents change, so stale cached templates are made again.
+WINE_ENV_TEMPLATE_VERSION="win32 desktop=1024x768 v1"
+WINE_ENV_SCREEN="1024x768"
+
+_wine_env_say() { echo "wine-env: $*" >&2; }
+
+# Registry lines that make every window open on one Wine virtual desktop: frames drawn by Wine,
+# and screen coordinates equal to X coordinates.
+_wine_env_has_desktop() {
+  grep -q '^\[Software\\\\Wine\\\\Explorer\\\\Desktops\]' "$1/user.reg" 2>/dev/null &&
+    grep -q "^\"Default\"=\"$WINE_ENV_SCREEN\"" "$1/user.reg" 2>/dev/null
+}
+
+_wine_env_configure_desktop() {
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f &&
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ \
+      /d "$WINE_ENV_SCREEN" /f
+}
+
+# Debian's Wine does not load the fonts of its data folder (fonts-wine): without Marlett,
+# frame buttons and menu marks show as letters, and "MS Sans Serif" becomes some other face,
+# which changes every dialog's size. In the prefix's Fonts folder Wine finds them.
+_wine_env_add_fonts() {
+  local fonts=/usr/share/wine/fonts
+  if [ -d "$fonts" ]; then
+    cp -n "$fonts"/* "$1/drive_c/windows/Fonts/" 2>/dev/null || true
+  else
+    _wine_env_say "warning: $fonts is missing (package fonts-wine); dialogs will look wrong"
+  fi
+}
+
+# Makes the template prefix once: wineboot takes over ten seconds, a copy well under one.
+# The template is made again when Wine or its fonts change: the prefix caches font data.
+_wine_env_template_stamp() {
+  echo "$WINE_ENV_TEMPLATE_VERSION; $(wine --version 2>/dev/null);" \
+    "fonts $(ls -l --time-style=+%s /usr/share/wine/fonts 2>/dev/null | cksum)"
+}
+
+_wine_env_make_template() {
+  local template=$1 log=$2 tmp stamp
+  stamp=$(_wine_env_template_stamp)
+  if [ "$(cat "$template/.wine-env-template" 2>/dev/null)" = "$stamp" ]; then
+    return 0
+  fi
+  _wine_env_say "creating the Wine prefix template $template (once, about 15 s)"
+  rm -rf "$template"
+  mkdir -p "$(dirname "$template")"
+  tmp=$(mktemp -d "$template.new.XXXXXX")
+  (
+    export WINEPREFIX=$tmp
+    # No .NET or HTML engine: their installers would ask to download them.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    wineboot -i && _wine_env_configure_desktop && wineserver -w
+  ) </dev/null >>"$log" 2>&1 && _wine_env_add_fonts "$tmp" || {
+    _wine_env_say "wineboot failed, see $log"
+    WINEPREFIX=$tmp wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$tmp"
+    return 1
+  }
+  echo "$stamp" >"$tmp/.wine-env-template"
+  mv -T "$tmp" "$template"
+}
+
+_wine_env_display_works() {
+  [ -n "${DISPLAY:-}" ] || return 1
+  if command -v xdpyinfo >/dev/null 2>&1; then
+    xdpyinfo >/dev/null 2>&1
+  elif command -v xset >/dev/null 2>&1; then
+    xset q >/dev/null 2>&1
+  else
+    return 0
+  fi
+}
+
+# Starts Xvfb on the first free display number from WINE_ENV_DISPLAY_BASE on; another run that
+# takes the same number first makes this Xvfb fail at once, and the next number is tried.
+_wine_env_start_xvfb() {
+  local log=$1 n last pid i
+  n=${WINE_ENV_DISPLAY_BASE:-90}
+  last=$((n + ${WINE_ENV_DISPLAY_COUNT:-10}))
+  command -v Xvfb >/dev/null 2>&1 || { _wine_env_say "Xvfb is not installed"; return 1; }
+  while [ "$n" -lt "$last" ]; do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 "${WINE_ENV_SCREEN}x24" -nolisten tcp -noreset \
+        </dev/null >>"$log" 2>&1 &
+      pid=$!
+      for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        if [ -S "/tmp/.X11-unix/X$n" ]; then
+          WINE_ENV_XVFB_PID=$pid
+          WINE_ENV_OLD_DISPLAY=${DISPLAY:-}
+          export DISPLAY=":$n"
+          return 0
+        fi
+        sleep 0.05
+      done
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+    n=$((n + 1))
+  done
+  _wine_env_say "no free X display from ${WINE_ENV_DISPLAY_BASE:-90} on; see $log"
+  return 1
+}
+
+wine_env_setup() {
+  local state=${1:?usage: wine_env_setup STATE_DIR} template log
+  # A second call in the same shell starts again from nothing.
+  wine_env_teardown
+  mkdir -p "$state"
+  state=$(cd "$state" && pwd)
+  log="$state/wine-env.log"
+  : >"$log"
+  template=${WINE_ENV_TEMPLATE:-$WINE_ENV_ROOT/build/wine-template}
+
+  command -v wine >/dev/null 2>&1 || { _wine_env_say "wine is not installed"; return 1; }
+
+  if [ "${WINE_ENV_XVFB:-0}" = 1 ] || ! _wine_env_display_works; then
+    _wine_env_start_xvfb "$log" || return 1
+  fi
+
+  export WINEARCH=win32
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset WINESERVER WINELOADER
+
+  if command -v flock >/dev/null 2>&1; then
+    mkdir -p "$(dirname "$template")"
+    (
+      flock 9
+      _wine_env_make_template "$template" "$log"
+    ) 9>"$template.lock" || return 1
+  else
+    _wine_env_make_template "$template" "$log" || return 1
+  fi
+
+  # A server left running on the old prefix (an interrupted run) would serve the new copy.
+  if [ -d "$state/prefix" ]; then
+    WINEPREFIX="$state/prefix" wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$state/prefix"
+  fi
+  cp -a "$template" "$state/prefix"
+  export WINEPREFIX="$state/prefix"
+  WINE_ENV_PREFIX=$WINEPREFIX
+
+  if ! _wine_env_has_desktop "$WINEPREFIX"; then
+    { _wine_env_configure_desktop && wineserver -w; } </dev/null >>"$log" 2>&1 || {
+      _wine_env_say "cannot configure the virtual desktop, see $log"
+      return 1
+    }
+  fi
+
+  # Persistent server first, then one small program that starts Wine's background processes
+  # (services, and explorer with the desktop: a program that touches user32, unlike cmd);
+  # later programs then start in a few milliseconds.
+  wineserver -p </dev/null >>"$log" 2>&1 || { _wine_env_say "wineserver failed, see $log"; return 1; }
+  wine rundll32.exe </dev/null >>"$log" 2>&1 || {
+    _wine_env_say "wine cannot run a program, see $log"
+    return 1
+  }
+  return 0
+}
+
+wine_env_teardown() {
+  local i
+  if [ -n "${WINE_ENV_PREFIX:-}" ]; then
+    WINEPREFIX=$WINE_ENV_PREFIX wineserver -k >/dev/null 2>&1 || true
+    unset WINE_ENV_PREFIX
+  fi
+  if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
+    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    for i in $(seq 40); do
+      kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    unset WINE_ENV_XVFB_PID
+    if [ -n "${WINE_ENV_OLD_DISPLAY:-}" ]; then
+      export DISPLAY=$WINE_ENV_OLD_DISPLAY
+    else
+      unset DISPLAY
+    fi
+    unset WINE_ENV_OLD_DISPLAY
+  fi
+  return 0
+}
+
+wine_env_screenshot() {
+  local file=${1:?usage: wine_env_screenshot FILE.png}
+  mkdir -p "$(dirname "$file")"
+  # /usr/local/bin may hold a stand-in of the same name; ImageMagick's is in /usr/bin.
+  /usr/bin/import -display "${DISPLAY:?no display}" -window root "$file" </dev/null >/dev/null 2>&1
+}

@@ -1,0 +1,42 @@
+// The start-up log of the demo programs: the file named by NORVALY_DEMO_LOG, to which SETUP,
+// QZDEMO and UNSETUP each append "<PROGRAM>|<command line>|<current directory>" and CRLF.
+// It shows exactly how the launcher handed over.
+#pragma once
+
+#include "CWait.h"
+
+#include <iosfwd>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct CDemoLogLine {
+    std::string program;      // "SETUP", "QZDEMO" or "UNSETUP"
+    std::string commandLine;  // byte for byte as the program got it
+    std::string folder;       // its current directory
+    bool operator==(const CDemoLogLine& other) const;
+};
+
+class CDemoLog {
+public:
+    static constexpr char kVariable[] = "NORVALY_DEMO_LOG";
+
+    explicit CDemoLog(std::string path) : m_path(std::move(path)) {}
+    const std::string& Path() const { return m_path; }
+
+    // The file as it is (empty when missing).
+    std::string Text() const;
+    // Its complete lines; the command line is what lies between the first and the last '|'.
+    std::vector<CDemoLogLine> Lines() const;
+    bool WaitForLines(size_t nCount, DWORD dwTimeout = CWait::kTimeout) const;
+    bool Clear() const;
+
+private:
+    std::string m_path;
+};
+
+std::ostream& operator<<(std::ostream& os, const CDemoLogLine& line);
+
+}  // namespace e2e

@@ -1,0 +1,104 @@
+// Screen pixels through a 32-bit top-down DIB section.
+#include "CPixelBlock.h"
+
+#include <map>
+
+namespace e2e {
+
+CPixelBlock CPixelBlock::GrabScreen(const RECT& rc)
+{
+    HDC hdcScreen = GetDC(NULL);
+    CPixelBlock block = Grab(hdcScreen, rc);
+    ReleaseDC(NULL, hdcScreen);
+    return block;
+}
+
+CPixelBlock CPixelBlock::GrabScreen()
+{
+    RECT rc = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return GrabScreen(rc);
+}
+
+CPixelBlock CPixelBlock::Grab(HDC hdc, const RECT& rc)
+{
+    CPixelBlock block;
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (cx <= 0 || cy <= 0)
+        return block;
+
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = NULL;
+    HBITMAP hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    if (hbm == NULL)
+        return block;
+    HDC hdcMem = CreateCompatibleDC(hdc);
+    HGDIOBJ hOld = SelectObject(hdcMem, hbm);
+    bool bOk = BitBlt(hdcMem, 0, 0, cx, cy, hdc, rc.left, rc.top, SRCCOPY) != FALSE;
+    GdiFlush();
+    if (bOk) {
+        const uint32_t* p = static_cast<const uint32_t*>(pBits);
+        // The fourth byte of a BitBlt copy is not an alpha value: drop it.
+        block.m_pixels.reserve(static_cast<size_t>(cx) * cy);
+        for (size_t i = 0, n = static_cast<size_t>(cx) * cy; i < n; ++i)
+            block.m_pixels.push_back(p[i] & 0xFFFFFF);
+        block.m_cx = cx;
+        block.m_cy = cy;
+        block.m_rcSource = rc;
+    }
+    SelectObject(hdcMem, hOld);
+    DeleteDC(hdcMem);
+    DeleteObject(hbm);
+    return block;
+}
+
+COLORREF CPixelBlock::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_cx || y >= m_cy)
+        return CLR_INVALID;
+    uint32_t pixel = m_pixels[static_cast<size_t>(y) * m_cx + x];
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+size_t CPixelBlock::Count(COLORREF colour) const
+{
+    uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    size_t n = 0;
+    for (uint32_t pixel : m_pixels)
+        n += pixel == wanted;
+    return n;
+}
+
+COLORREF CPixelBlock::MostCommon() const
+{
+    std::map<uint32_t, size_t> counts;
+    for (uint32_t pixel : m_pixels)
+        ++counts[pixel];
+    uint32_t best = 0;
+    size_t nBest = 0;
+    for (const auto& [pixel, n] : counts)
+        if (n > nBest) {
+            best = pixel;
+            nBest = n;
+        }
+    return nBest ? RGB((best >> 16) & 0xFF, (best >> 8) & 0xFF, best & 0xFF) : CLR_INVALID;
+}
+
+std::vector<uint8_t> CPixelBlock::Rgb() const
+{
+    std::vector<uint8_t> rgb;
+    rgb.reserve(m_pixels.size() * 3);
+    for (uint32_t pixel : m_pixels) {
+        rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+        rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+        rgb.push_back(static_cast<uint8_t>(pixel));
+    }
+    return rgb;
+}
+
+}  // namespace e2e

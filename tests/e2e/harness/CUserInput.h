@@ -1,0 +1,32 @@
+// Input the way a user gives it: the target's window is brought to the front, then real
+// mouse and keyboard events go through SendInput. (BM_CLICK or a posted WM_COMMAND would
+// reach even a disabled button, and a posted WM_KEYDOWN F1 does nothing.)
+#pragma once
+
+#include "CWindow.h"
+
+namespace e2e {
+
+class CUserInput {
+public:
+    // Makes the top-level window of target the foreground window; true once it is.
+    static bool BringToFront(const CWindow& target);
+    // A left click at the centre of target (a button, say), after BringToFront.
+    static bool Click(const CWindow& target);
+    static void ClickAt(POINT ptScreen);
+    static void MoveMouseTo(POINT ptScreen);
+
+    // One key pressed and released, with a modifier held (VK_MENU for Alt, VK_SHIFT,
+    // VK_CONTROL) when one is given; the events go to target's top-level window.
+    static bool Press(const CWindow& target, WORD vk, WORD modifier = 0);
+    // Alt and a letter or digit, as in Alt+I for "&Install".
+    static bool PressAlt(const CWindow& target, char chKey);
+    // Alt+Space: opens target's system menu.
+    static bool OpenSystemMenu(const CWindow& target);
+
+    // Posts WM_SYSCOMMAND, as the system menu does when an item is chosen; posted, not
+    // sent, because the command may run a modal loop.
+    static void PostSysCommand(const CWindow& target, WPARAM command, LPARAM lParam = 0);
+};
+
+}  // namespace e2e

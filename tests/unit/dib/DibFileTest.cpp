@@ -220,6 +220,11 @@ const HostileCase kHostileCases[] = {
     { "bytes after the rows", 0, 0, 0, 100, "" },
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DibHostileTest : public DibFileTest, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(DibHostileTest, RefusedWithMessageAndEmpty)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afx/CDC.h"
+#include "afx/CException.h"
 #include "dib/CDib.h"
 #include "DibTestSupport.h"
 
@@ -32,6 +33,11 @@ const LayoutCase kLayoutCases[] = {
     { "2 bits: no table", { 5, 1, 2, 0, 0 }, 0, 0, 4, 40 },
     { "biSizeImage given", { 3, 2, 24, 0, 30 }, 0, 0, 30, 40 },
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DibLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -198,7 +204,13 @@ TEST(DibOwnership, HeapBlockIsFreedOnNextAttach)
     Bytes header = MakePackedDib(DibFields{ 1, 1, 24, 0, 0 }, 0, 0);
     CDib dib;
     for (int i = 0; i < 4000; ++i) {
-        BYTE* pBlock = new BYTE[cbBlock];
+        BYTE* pBlock = nullptr;
+        try {
+            pBlock = new BYTE[cbBlock];
+        } catch (CException* e) {
+            e->Delete();
+            FAIL() << "heap exhausted at attach " << i;
+        }
         memcpy(pBlock, header.data(), header.size());
         dib.AttachPacked(pBlock, TRUE, nullptr);
         ASSERT_EQ(CDib::ownerHeap, dib.m_nInfoOwner);

@@ -3,6 +3,8 @@
 // one that run-at-dpi.sh prepares for a second run of this suite.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "dib/Himetric.h"
 
 namespace {
@@ -82,16 +84,20 @@ private:
     HDC m_hDC;
 };
 
+// The resolution this run is for: 96, or what run-at-dpi.sh asks for. The screen must have
+// it, or a 120 run that silently got 96 would pass.
 const Resolution* ScreenResolution()
 {
+    const char* pszExpected = getenv("DIB_EXPECTED_DPI");
+    int nExpected = pszExpected != nullptr ? atoi(pszExpected) : 96;
     HDC hScreen = GetDC(nullptr);
     int nLogPixels = GetDeviceCaps(hScreen, LOGPIXELSX);
     ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(nExpected, nLogPixels) << "the screen's pixels per inch";
     for (const Resolution& r : kResolutions) {
-        if (r.nLogPixels == nLogPixels)
+        if (r.nLogPixels == nLogPixels && nLogPixels == nExpected)
             return &r;
     }
-    ADD_FAILURE() << "no expected values for a screen of " << nLogPixels << " pixels per inch";
     return nullptr;
 }
 

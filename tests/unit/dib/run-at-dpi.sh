@@ -27,4 +27,6 @@ wineserver -w >/dev/null 2>&1 || true
 wineserver -p </dev/null >/dev/null 2>&1
 # Wine's background processes start here, away from the caller's output pipe.
 wine rundll32.exe </dev/null >/dev/null 2>&1 || true
+# The program checks that it got what was asked for.
+export DIB_EXPECTED_DPI=$dpi
 wine "$@" </dev/null

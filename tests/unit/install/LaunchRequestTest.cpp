@@ -56,7 +56,7 @@ TEST(LaunchRequest, LongUninstallValueIsNeitherCutNorOverflowing)
     CLaunchRequest request;
     ASSERT_TRUE(MakeUninstallRequest(value.c_str(), request));
     EXPECT_EQ(" -f\"" + std::string(253, 'L') + "\"", std::string(request.strCommandLine));
-    EXPECT_EQ(257, request.strCommandLine.GetLength());
+    EXPECT_EQ(258, request.strCommandLine.GetLength());
 }
 
 TEST(LaunchRequest, ValueTextIsBoundedByWhatTheReadDelivered)

@@ -63,7 +63,8 @@ _wine_env_make_template() {
     return 0
   fi
   _wine_env_say "creating the Wine prefix template $template (once, about 15 s)"
-  rm -rf "$template"
+  # Also what an interrupted run left half made.
+  rm -rf "$template" "$template".new.*
   mkdir -p "$(dirname "$template")"
   tmp=$(mktemp -d "$template.new.XXXXXX")
   (
@@ -92,8 +93,9 @@ _wine_env_display_works() {
   fi
 }
 
-# Starts Xvfb on the first free display number from WINE_ENV_DISPLAY_BASE on; another run that
-# takes the same number first makes this Xvfb fail at once, and the next number is tried.
+# Starts Xvfb on the first free display number from WINE_ENV_DISPLAY_BASE on. When another
+# run takes the same number first, this Xvfb fails (its lock file holds the other's pid), and
+# the next number is tried.
 _wine_env_start_xvfb() {
   local log=$1 n last pid i
   n=${WINE_ENV_DISPLAY_BASE:-90}
@@ -106,7 +108,9 @@ _wine_env_start_xvfb() {
       pid=$!
       for i in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
-        if [ -S "/tmp/.X11-unix/X$n" ]; then
+        # The socket alone may be another run's Xvfb that won the race for this number.
+        if [ -S "/tmp/.X11-unix/X$n" ] &&
+          [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
           WINE_ENV_XVFB_PID=$pid
           WINE_ENV_OLD_DISPLAY=${DISPLAY:-}
           export DISPLAY=":$n"

@@ -1,0 +1,78 @@
+// The heap raises the class library's memory exception, and exceptions go by pointer.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+#include "afx/CException.h"
+
+namespace {
+
+// Larger than any free block of a 32-bit process; volatile, so the compiler cannot see it.
+volatile size_t kHuge = 0xFFFFFF00;
+
+// Which memory exception a throwing call raised: null when none or another kind.
+template <class F>
+CException* MemoryExceptionOf(F call)
+{
+    try {
+        call();
+    } catch (CException* e) {
+        return e->IsKindOf(RUNTIME_CLASS(CMemoryException)) ? e : nullptr;
+    }
+    return nullptr;
+}
+
+// With libstdc++'s operator new linked instead of ours, this would be std::bad_alloc.
+TEST(Heap, ExhaustionRaisesTheOneStaticMemoryException)
+{
+    CException* pFirst = MemoryExceptionOf([] { ::operator delete(::operator new(kHuge)); });
+    ASSERT_NE(nullptr, pFirst);
+    pFirst->Delete();  // leaves the static instance alone
+    // The pointer escapes, so the compiler may not drop the pair of new and delete.
+    static char* volatile s_pBlock;
+    CException* pSecond = MemoryExceptionOf([] {
+        s_pBlock = new char[kHuge];
+        delete[] s_pBlock;
+    });
+    EXPECT_EQ(pFirst, pSecond);
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_TRUE(pSecond->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+    pSecond->Delete();
+}
+
+TEST(Heap, StandardContainersAllocateThroughIt)
+{
+    CException* e = MemoryExceptionOf([] {
+        std::vector<char> v;
+        v.reserve(0x7FFFFFF0);
+    });
+    ASSERT_NE(nullptr, e);
+    e->Delete();
+}
+
+TEST(Heap, NoThrowFormGivesNull)
+{
+    void* p = ::operator new(kHuge, std::nothrow);
+    EXPECT_EQ(nullptr, p);
+    char* pSmall = new (std::nothrow) char[16];
+    EXPECT_NE(nullptr, pSmall);
+    delete[] pSmall;
+}
+
+TEST(Exceptions, FileExceptionCarriesCauseAndError)
+{
+    try {
+        AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL);
+        FAIL() << "nothing thrown";
+    } catch (CException* e) {
+        ASSERT_TRUE(e->IsKindOf(RUNTIME_CLASS(CFileException)));
+        EXPECT_FALSE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+        CFileException* pFile = static_cast<CFileException*>(e);
+        EXPECT_EQ(CFileException::diskFull, pFile->m_cause);
+        EXPECT_EQ(ERROR_DISK_FULL, pFile->m_lOsError);
+        e->Delete();
+    }
+}
+
+}  // namespace

@@ -6,6 +6,12 @@ IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
+namespace {
+// Constant-initialised (constexpr constructors), so it is ready before any allocation can
+// fail, and throwing it allocates nothing. Not auto-delete: Delete() leaves it alone.
+CMemoryException s_memoryException(FALSE);
+}  // namespace
+
 void CException::Delete()
 {
     if (m_bAutoDelete)
@@ -38,8 +44,6 @@ int CFileException::OsErrorToCause(LONG lOsError)
 
 void AfxThrowMemoryException()
 {
-    // Constructed on first use, which allocates nothing; never deleted (not auto-delete).
-    static CMemoryException s_memoryException(FALSE);
     throw static_cast<CException*>(&s_memoryException);
 }
 

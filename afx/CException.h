@@ -11,7 +11,7 @@ public:
     void Delete();
 
 protected:
-    explicit CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete) {}
+    explicit constexpr CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete) {}
 
 private:
     BOOL m_bAutoDelete;
@@ -21,7 +21,7 @@ private:
 class CMemoryException : public CException {
     DECLARE_DYNAMIC(CMemoryException)
 public:
-    explicit CMemoryException(BOOL bAutoDelete = TRUE) : CException(bAutoDelete) {}
+    explicit constexpr CMemoryException(BOOL bAutoDelete = TRUE) : CException(bAutoDelete) {}
 };
 
 class CFileException : public CException {

@@ -2,6 +2,7 @@
 // number of file calls, and the archive around them.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "afx/CArchive.h"
@@ -67,7 +68,11 @@ TEST_F(DibFileTest, TitlePictureStoresAsOneGaplessFile)
     EXPECT_TRUE(std::equal(packed.begin(), packed.end(), stored.begin() + 14));
     EXPECT_EQ("", TakeMessage());
 
-    // For the ImageMagick check that ctest runs next (dib_imagemagick_reads_stored).
+    // For the ImageMagick check that ctest runs next (unit_dib_imagemagick_reads_stored).
+    // Only the run that ctest makes for it writes, so that no other run of this test
+    // rewrites the files while ImageMagick reads them.
+    if (getenv("DIB_EXPORT_STORED_TITLE") == nullptr)
+        return;
     EXPECT_TRUE(WriteWholeFile(OutputPath("stored-title.bmp"), stored));
     Bytes expected;
     for (int y = 286; y >= 0; --y) {

@@ -1,56 +1,17 @@
-// CDib to and from bitmap files: the bytes stored, loading them back, the messages and the
-// number of file calls, and the archive around them.
+// CDib to and from bitmap files: the bytes stored, loading them back, hostile and short
+// files, the messages and the number of file calls.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "afx/CArchive.h"
 #include "afx/CDC.h"
 #include "afx/CFile.h"
 #include "dib/CDib.h"
+#include "DibFileFixture.h"
 #include "DibTestSupport.h"
 
 namespace {
-
-class DibFileTest : public ::testing::Test {
-protected:
-    // The one message shown since the last call, or "" when there was none; more than one
-    // is a failure.
-    std::string TakeMessage()
-    {
-        std::vector<RecordingApp::Message> messages;
-        messages.swap(m_app.m_messages);
-        if (messages.empty())
-            return "";
-        EXPECT_EQ(1u, messages.size()) << "first: " << messages[0].text << ", second: " << messages[1].text;
-        EXPECT_EQ(0u, messages[0].nType) << messages[0].text;
-        EXPECT_EQ(0u, messages[0].nIDPrompt) << messages[0].text;
-        return messages[0].text;
-    }
-
-    static void ExpectEmpty(const CDib& dib)
-    {
-        EXPECT_EQ(nullptr, dib.m_pInfo);
-        EXPECT_EQ(nullptr, dib.m_pBits);
-        EXPECT_EQ(nullptr, dib.m_pColors);
-        EXPECT_EQ(nullptr, dib.m_hPal);
-        EXPECT_EQ(0u, dib.m_cbBits);
-        EXPECT_EQ(0, dib.m_nColors);
-        EXPECT_EQ(CDib::ownerNone, dib.m_nInfoOwner);
-        EXPECT_EQ(CDib::ownerNone, dib.m_nBitsOwner);
-    }
-
-    static Bytes Store(CDib& dib)
-    {
-        MemoryFile file;
-        EXPECT_TRUE(dib.StoreToFile(&file));
-        EXPECT_EQ(3, file.m_nWrites);
-        return file.m_data;
-    }
-
-    RecordingApp m_app;
-};
 
 TEST_F(DibFileTest, TitlePictureStoresAsOneGaplessFile)
 {
@@ -337,95 +298,6 @@ TEST_F(DibFileTest, StoringAnEmptyObjectWritesNothing)
     EXPECT_FALSE(dib.StoreToFile(&target));
     EXPECT_EQ("write error", TakeMessage());
     EXPECT_EQ(0, target.m_nWrites);
-}
-
-// Through an archive: the bitmap follows what the archive had buffered, and loading takes it
-// from where the stream stands, however far the archive had read ahead.
-TEST_F(DibFileTest, SerializeThroughArchive)
-{
-    Bytes packed = MakePackedDib(DibFields{ 7, 3, 4, 5, 0 }, 5, 12);
-    Bytes bitmap = MakeBitmapFile(packed, 5);
-    CDib dib;
-    dib.AttachPacked(packed.data(), FALSE, nullptr);
-
-    MemoryFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << static_cast<WORD>(0xABCD) << static_cast<DWORD>(0x01020304);
-        dib.Serialize(ar);
-        ar << static_cast<WORD>(0x5678);
-        ar.Close();
-    }
-    ASSERT_EQ(6 + bitmap.size() + 2, file.m_data.size());
-    EXPECT_EQ(0xABCD, GetWord(file.m_data, 0));
-    EXPECT_EQ(0x01020304u, GetDword(file.m_data, 2));
-    EXPECT_TRUE(std::equal(bitmap.begin(), bitmap.end(), file.m_data.begin() + 6));
-    EXPECT_EQ(0x5678, GetWord(file.m_data, 6 + bitmap.size()));
-
-    for (UINT nBufSize : { 1u, 5u, 4096u }) {
-        MemoryFile source(file.m_data);
-        CArchive ar(&source, CArchive::load, nBufSize);
-        WORD w = 0;
-        DWORD dw = 0;
-        ar >> w >> dw;
-        CDib loaded;
-        loaded.Serialize(ar);
-        WORD wAfter = 0;
-        ar >> wAfter;
-        EXPECT_EQ(0xABCD, w) << nBufSize;
-        EXPECT_EQ(0x01020304u, dw) << nBufSize;
-        EXPECT_EQ(0x5678, wAfter) << nBufSize;
-        ASSERT_NE(nullptr, loaded.m_pInfo) << nBufSize;
-        EXPECT_EQ(bitmap, Store(loaded)) << nBufSize;
-    }
-    EXPECT_EQ("", TakeMessage());
-}
-
-TEST_F(DibFileTest, SerializeMakesThreeCallsOnTheFile)
-{
-    Bytes packed = MakeTitlePicture();
-    CDib dib;
-    dib.AttachPacked(packed.data(), FALSE, nullptr);
-    MemoryFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        dib.Serialize(ar);
-        EXPECT_EQ(3, file.m_nWrites);
-    }
-    MemoryFile source(file.m_data);
-    CArchive ar(&source, CArchive::load);
-    CDib loaded;
-    loaded.Serialize(ar);
-    EXPECT_EQ(3, source.m_nReads);
-    EXPECT_EQ(159572u, loaded.m_cbBits);
-}
-
-// An archive can make a CDib from the class name it reads.
-TEST_F(DibFileTest, ArchiveCreatesDibByName)
-{
-    Bytes packed = MakePackedDib(DibFields{ 2, 2, 1, 0, 0 }, 2, 8);
-    CDib dib;
-    dib.AttachPacked(packed.data(), FALSE, nullptr);
-    MemoryFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << &dib << static_cast<WORD>(7);
-        ar.Close();
-    }
-    EXPECT_EQ(4, GetWord(file.m_data, 0));
-    EXPECT_EQ(0, memcmp(file.m_data.data() + 2, "CDib", 4));
-    EXPECT_EQ(0, GetWord(file.m_data, 6));
-
-    MemoryFile source(file.m_data);
-    CArchive ar(&source, CArchive::load);
-    CDib* pLoaded = nullptr;
-    WORD wAfter = 0;
-    ar >> pLoaded >> wAfter;
-    ASSERT_NE(nullptr, pLoaded);
-    EXPECT_EQ(RUNTIME_CLASS(CDib), pLoaded->GetRuntimeClass());
-    EXPECT_EQ(7, wAfter);
-    EXPECT_EQ(MakeBitmapFile(packed, 2), Store(*pLoaded));
-    delete pLoaded;
 }
 
 TEST(DibFileReal, StoreAndLoadThroughWin32File)

@@ -22,6 +22,12 @@ function(add_product_libraries)
   endforeach()
 endfunction()
 
+# Code through which no class-library exception has to travel: the only handler of those is
+# the bitmap loader's, reached from the file and heap code below it, so everything else is
+# built without unwind tables (an exception reaching it ends the program, as an uncaught
+# one would anyway).
+set(NO_EXCEPTION_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables)
+
 # A static library made of every source in the calling folder.
 function(add_layer_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

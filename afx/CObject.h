@@ -59,8 +59,9 @@ public:                                                              \
     static CObject* CreateObject();                                  \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-// In the source file of that class. The class record is registered at start-up, so the
-// object file that holds it must be linked (it is, as soon as the class is used).
+// In the source file of that class, which must include afx/CArchive.h. The class record is
+// registered at start-up, so the object file that holds it must be linked (it is, as soon as
+// the class is used).
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                          \
     CObject* class_name::CreateObject() { return new class_name; }                     \
     CRuntimeClass class_name::class##class_name = {                                    \

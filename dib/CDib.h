@@ -51,7 +51,7 @@ public:
     // The picture as a bitmap file without gaps. Three writes.
     BOOL StoreToFile(CFile* pFile);
 
-    // The state, read by tests and the dialog frame; change it only through the operations.
+    // The state, open to reading (the tests do); change it only through the operations.
     RGBQUAD* m_pColors;          // m_pInfo + 40 while the object holds a picture
     BYTE* m_pBits;               // the pixel rows
     BITMAPINFOHEADER* m_pInfo;   // the header block; null when empty

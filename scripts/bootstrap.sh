@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
+  fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest

@@ -1,0 +1,440 @@
+// The launcher's start-up seen from outside: which dialog the installation record leads to,
+// the refusal of a second launcher (and of all but one of several started together), and
+// the ways a user closes the dialog.
+#include "CE2eTest.h"
+#include "CIconMatcher.h"
+#include "CPixelBlock.h"
+#include "CRegistryRecord.h"
+#include "CUserInput.h"
+#include "CWindowFinder.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace e2e {
+namespace {
+
+const char kInstallCaption[] = "Install Norvaly";
+const char kPlayCaption[] = "Play / Uninstall Norvaly";
+const char kAboutCaption[] = "About Install";
+const char kRefusalCaption[] = "Norvaly Installer";
+const char kRefusalText[] = "Norvaly Installation : Wurde bereits gestartet!";
+const int kMessageTextId = 0xFFFF;
+const WPARAM kAboutCommand = 0x0010;
+const char kUninstallCommand[] = "C:\\Games\\Norvaly\\UNSETUP.EXE -fC:\\Games\\Norvaly\\Inf.log";
+
+// Every shown dialog and message box of the process.
+std::vector<CWindow> DialogsOf(const CProcess& process)
+{
+    CWindowQuery query;
+    query.processId = process.Id();
+    query.className = CWindowFinder::kDialogClass;
+    return CWindowFinder::FindAll(query);
+}
+
+// The first dialog the process shows, whatever its caption.
+CWindow WaitForAnyDialog(const CProcess& process)
+{
+    CWindowQuery query;
+    query.processId = process.Id();
+    query.className = CWindowFinder::kDialogClass;
+    return CWindowFinder::WaitFor(query);
+}
+
+// "id text" of each button, in creation order.
+std::vector<std::string> ButtonsOf(const CWindow& window)
+{
+    std::vector<std::string> buttons;
+    for (const CControlInfo& control : window.Controls())
+        if (control.className == "Button")
+            buttons.push_back(std::to_string(control.id) + " " + control.text);
+    return buttons;
+}
+
+// The direct subkeys and the number of values of a key under HKEY_LOCAL_MACHINE, with the
+// names as the registry keeps them (case included).
+struct CKeyContents {
+    bool exists = false;
+    std::vector<std::string> subkeys;
+    DWORD nValues = 0;
+};
+
+CKeyContents ReadKey(const std::string& key)
+{
+    CKeyContents contents;
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return contents;
+    contents.exists = true;
+    char szName[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD cch = sizeof szName;
+        if (RegEnumKeyExA(hKey, i, szName, &cch, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        contents.subkeys.emplace_back(szName, cch);
+    }
+    RegQueryInfoKeyA(hKey, NULL, NULL, NULL, NULL, NULL, NULL, &contents.nValues, NULL, NULL,
+                     NULL, NULL);
+    RegCloseKey(hKey);
+    return contents;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A value written under a chain spelt in another letter case than the launcher's.
+bool SetInOtherCase(const std::string& name, const std::string& text)
+{
+    HKEY hKey;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\kalmora\\norvaly\\inf", 0, NULL,
+                        REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+        return false;
+    std::string bytes = text + '\0';
+    LONG lResult = RegSetValueExA(hKey, name.c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(bytes.data()),
+                                  static_cast<DWORD>(bytes.size()));
+    RegCloseKey(hKey);
+    return lResult == ERROR_SUCCESS;
+}
+
+bool WriteInstalledRecord()
+{
+    return CRegistryRecord::SetString(CRegistryRecord::kPath, "C:\\Games\\Norvaly")
+        && CRegistryRecord::SetString(CRegistryRecord::kUninstall, kUninstallCommand);
+}
+
+// ---------------------------------------------------------------------------------------
+// The dialog that each state of the record leads to. Arguments on the command line change
+// nothing, whatever they look like.
+
+struct CChoiceCase {
+    const char* name;
+    std::function<bool()> writeRecord;
+    std::string arguments;  // after the quoted program path
+    const char* caption;
+};
+
+void PrintTo(const CChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CChoiceCase kChoiceCases[] = {
+    {"NoRecord", [] { return true; }, "", kInstallCaption},
+    {"EmptyChain", [] { return CRegistryRecord::Create(); }, "", kInstallCaption},
+    {"OnlyPath",
+     [] { return CRegistryRecord::SetString(CRegistryRecord::kPath, "C:\\Games\\Norvaly"); }, "",
+     kInstallCaption},
+    {"Installed", WriteInstalledRecord, "", kPlayCaption},
+    // Only the presence of "Uninstall" counts: an empty text, a number, no "Path".
+    {"UninstallEmpty", [] { return CRegistryRecord::SetString(CRegistryRecord::kUninstall, ""); },
+     "", kPlayCaption},
+    {"UninstallNumber",
+     [] { return CRegistryRecord::Set(CRegistryRecord::kUninstall, REG_DWORD,
+                                      std::string("\x01\x00\x00\x00", 4)); },
+     "", kPlayCaption},
+    // 255 characters and the zero fill the 256-byte buffer; one more does not fit.
+    {"Uninstall255Characters",
+     [] { return CRegistryRecord::SetString(CRegistryRecord::kUninstall, std::string(255, 'u')); },
+     "", kPlayCaption},
+    {"Uninstall256Characters",
+     [] { return CRegistryRecord::SetString(CRegistryRecord::kUninstall, std::string(256, 'u')); },
+     "", kInstallCaption},
+    {"ChainInOtherCase", [] { return SetInOtherCase("uninstall", kUninstallCommand); }, "",
+     kPlayCaption},
+    {"ArgumentsWithoutRecord", [] { return true; }, " /uninstall -f play", kInstallCaption},
+    {"ArgumentsWhenInstalled", WriteInstalledRecord, " /install SETUP.EXE", kPlayCaption},
+    {"UninstallArgumentWhenInstalled", WriteInstalledRecord, " -fC:\\Games\\Norvaly\\Inf.log",
+     kPlayCaption},
+};
+
+class StartupChoiceTest : public CE2eTest, public ::testing::WithParamInterface<CChoiceCase> {};
+
+TEST_P(StartupChoiceTest, RecordChoosesTheDialog)
+{
+    const CChoiceCase& c = GetParam();
+    ASSERT_TRUE(c.writeRecord()) << "cannot write the record";
+    std::string launcher = Disc() + "\\INSTALL.EXE";
+    CProcess& process = Start(launcher, "\"" + launcher + "\"" + c.arguments, Disc());
+
+    CWindow dialog = WaitForAnyDialog(process);
+    ASSERT_TRUE(dialog) << "no dialog; the launcher "
+                        << (process.IsRunning() ? "still runs" : "has ended");
+    ASSERT_TRUE(process.WaitForIdle(CWait::kTimeout));
+    EXPECT_EQ(dialog.Caption(), c.caption);
+    EXPECT_EQ(DialogsOf(process).size(), 1u);
+    EXPECT_FALSE(dialog.Owner());
+    Screenshots().SaveWindow(dialog, "dialog");
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartupChoiceTest, ::testing::ValuesIn(kChoiceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class StartupTest : public CE2eTest {};
+
+// A machine without the record: the launcher leaves the chain behind, empty, each key in
+// the letter case the launcher gives it.
+TEST_F(StartupTest, NoRecordLeavesTheEmptyChain)
+{
+    ASSERT_FALSE(CRegistryRecord::KeyExists(CRegistryRecord::kTopKey));
+    CProcess& launcher = StartLauncher();
+    ASSERT_TRUE(WaitForDialog(launcher, kInstallCaption));
+
+    EXPECT_TRUE(Contains(ReadKey("SOFTWARE").subkeys, "Kalmora"));
+    const struct {
+        const char* key;
+        std::vector<std::string> subkeys;
+    } chain[] = {
+        {"SOFTWARE\\Kalmora", {"Norvaly"}},
+        {"SOFTWARE\\Kalmora\\Norvaly", {"Inf"}},
+        {"SOFTWARE\\Kalmora\\Norvaly\\Inf", {}},
+    };
+    for (const auto& level : chain) {
+        CKeyContents contents = ReadKey(level.key);
+        EXPECT_TRUE(contents.exists) << level.key;
+        EXPECT_EQ(contents.subkeys, level.subkeys) << level.key;
+        EXPECT_EQ(contents.nValues, 0u) << level.key;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// A second launcher while the first runs, in each state the first can be in.
+
+enum class CFirstState { InstallDialog, PlayDialog, AboutBox };
+
+struct CRefusalCase {
+    const char* name;
+    CFirstState state;
+};
+
+void PrintTo(const CRefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartupRefusalTest : public CE2eTest, public ::testing::WithParamInterface<CRefusalCase> {
+protected:
+    // Starts the first launcher and brings it into the state; its top-most window.
+    CWindow StartFirst(CFirstState state, CProcess*& pFirst)
+    {
+        if (state == CFirstState::PlayDialog && !WriteInstalledRecord()) {
+            ADD_FAILURE() << "cannot write the record";
+            return CWindow();
+        }
+        pFirst = &StartLauncher();
+        CWindow dialog = WaitForDialog(*pFirst, state == CFirstState::PlayDialog ? kPlayCaption
+                                                                                 : kInstallCaption);
+        if (!dialog || !pFirst->WaitForIdle(CWait::kTimeout))
+            return CWindow();
+        if (state != CFirstState::AboutBox)
+            return dialog;
+        CUserInput::PostSysCommand(dialog, kAboutCommand);
+        CWindow about = WaitForDialog(*pFirst, kAboutCaption);
+        if (about)
+            pFirst->WaitForIdle(CWait::kTimeout);
+        return about;
+    }
+};
+
+TEST_P(StartupRefusalTest, SecondLauncherIsRefused)
+{
+    CProcess* pFirst = nullptr;
+    CWindow firstTop = StartFirst(GetParam().state, pFirst);
+    ASSERT_TRUE(firstTop);
+    std::vector<CWindow> firstWindows = DialogsOf(*pFirst);
+    // Whatever the second one reads or creates in the registry would show now.
+    ASSERT_TRUE(CRegistryRecord::Clear());
+
+    CProcess& second = StartLauncher();
+    CWindow box = WaitForDialog(second, kRefusalCaption);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(second.WaitForIdle(CWait::kTimeout));
+    ASSERT_TRUE(CUserInput::BringToFront(box));
+    Screenshots().SaveWindow(box, "refusal");
+
+    EXPECT_EQ(DialogsOf(second).size(), 1u);
+    EXPECT_EQ(box.Control(kMessageTextId).Caption(), kRefusalText);
+    EXPECT_EQ(ButtonsOf(box), std::vector<std::string>{"1 OK"});
+    EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Hand);
+    EXPECT_FALSE(box.Owner()) << "owned by " << box.Owner();
+    // The system's colours: the dialog colours are set only after the guard.
+    CPixelBlock client = CPixelBlock::GrabScreen(box.ClientRectOnScreen());
+    EXPECT_EQ(client.MostCommon(), GetSysColor(COLOR_3DFACE));
+    CPixelBlock text = CPixelBlock::GrabScreen(box.Control(kMessageTextId).Rect());
+    EXPECT_GT(text.Count(GetSysColor(COLOR_WINDOWTEXT)), 20u);
+    EXPECT_EQ(text.Count(RGB(255, 255, 255)), 0u);
+
+    ASSERT_TRUE(CUserInput::Click(box.Control(IDOK)));
+    ASSERT_TRUE(second.WaitForExit(CWait::kTimeout)) << "the refused launcher did not end";
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_FALSE(CRegistryRecord::KeyExists(CRegistryRecord::kTopKey))
+        << "the refused launcher opened the record";
+
+    // The first goes on as it was.
+    EXPECT_TRUE(pFirst->IsRunning());
+    EXPECT_EQ(DialogsOf(*pFirst), firstWindows);
+    EXPECT_TRUE(firstTop.IsVisible());
+    EXPECT_TRUE(firstTop.IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartupRefusalTest,
+                         ::testing::Values(CRefusalCase{"WhileInstallDialog",
+                                                        CFirstState::InstallDialog},
+                                           CRefusalCase{"WhilePlayDialog", CFirstState::PlayDialog},
+                                           CRefusalCase{"WhileAboutBox", CFirstState::AboutBox}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The refusal is final: the first launcher ending while the box is open changes nothing.
+TEST_F(StartupTest, RefusalStandsWhenTheFirstEnds)
+{
+    CProcess& first = StartLauncher();
+    ASSERT_TRUE(WaitForDialog(first, kInstallCaption));
+    ASSERT_TRUE(CRegistryRecord::Clear());
+    CProcess& second = StartLauncher();
+    CWindow box = WaitForDialog(second, kRefusalCaption);
+    ASSERT_TRUE(box);
+    first.Terminate();
+
+    ASSERT_TRUE(CUserInput::Press(box, VK_RETURN));
+    ASSERT_TRUE(second.WaitForExit(CWait::kTimeout)) << "the refused launcher did not end";
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_FALSE(CRegistryRecord::KeyExists(CRegistryRecord::kTopKey));
+}
+
+// Launchers started at the same moment: exactly one runs, all the others are refused.
+TEST_F(StartupTest, OfLaunchersStartedTogetherOneRuns)
+{
+    const size_t kLaunchers = 5;
+    std::string launcher = Disc() + "\\INSTALL.EXE";
+    std::vector<CProcess*> processes;
+    for (size_t i = 0; i < kLaunchers; ++i)
+        processes.push_back(&Start(launcher, "\"" + launcher + "\"", Disc()));
+
+    // Each one shows a window of its own: the dialog or the refusal.
+    ASSERT_TRUE(CWait::Until([&] {
+        for (CProcess* pProcess : processes)
+            if (DialogsOf(*pProcess).empty())
+                return false;
+        return true;
+    })) << "not every launcher shows a window";
+    Screenshots().SaveScreen("together");
+
+    std::vector<std::pair<CProcess*, CWindow>> refused;
+    CProcess* pRunning = nullptr;
+    for (CProcess* pProcess : processes) {
+        std::vector<CWindow> windows = DialogsOf(*pProcess);
+        ASSERT_EQ(windows.size(), 1u);
+        std::string caption = windows[0].Caption();
+        if (caption == kInstallCaption) {
+            EXPECT_EQ(pRunning, nullptr) << "two launchers show the dialog";
+            pRunning = pProcess;
+        } else if (caption == kRefusalCaption) {
+            refused.emplace_back(pProcess, windows[0]);
+        } else {
+            ADD_FAILURE() << "unexpected window " << windows[0];
+        }
+    }
+    ASSERT_NE(pRunning, nullptr) << "no launcher shows the dialog";
+    EXPECT_EQ(refused.size(), kLaunchers - 1);
+
+    for (auto& [pProcess, box] : refused) {
+        EXPECT_EQ(box.Control(kMessageTextId).Caption(), kRefusalText);
+        ASSERT_TRUE(CUserInput::Press(box, VK_RETURN));
+        ASSERT_TRUE(pProcess->WaitForExit(CWait::kTimeout)) << "a refused launcher did not end";
+        EXPECT_EQ(pProcess->ExitCode(), 0u);
+    }
+    EXPECT_TRUE(pRunning->IsRunning());
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing the dialog ends the launcher, by the button, the key and the close box alike, and
+// leaves the record as it found it.
+
+enum class CClose { QuitButton, Escape, CloseBox };
+
+struct CCloseCase {
+    const char* name;
+    bool installed;
+    CClose how;
+};
+
+void PrintTo(const CCloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A point of the window's close box, found by asking the window itself what lies where.
+bool FindCloseBox(const CWindow& window, POINT& pt)
+{
+    RECT rc = window.Rect();
+    LONG nX = 0, nY = 0, nHits = 0;
+    for (LONG y = rc.top; y < rc.top + 40 && y < rc.bottom; y += 2)
+        for (LONG x = rc.right - 1; x > rc.right - 80 && x > rc.left; x -= 2) {
+            DWORD_PTR hit = 0;
+            if (SendMessageTimeoutA(window.Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, y),
+                                    SMTO_ABORTIFHUNG, 1000, &hit) && hit == HTCLOSE) {
+                nX += x;
+                nY += y;
+                ++nHits;
+            }
+        }
+    if (nHits == 0)
+        return false;
+    pt = POINT{nX / nHits, nY / nHits};
+    return true;
+}
+
+class StartupCloseTest : public CE2eTest, public ::testing::WithParamInterface<CCloseCase> {};
+
+TEST_P(StartupCloseTest, ClosingTheDialogEndsTheLauncher)
+{
+    const CCloseCase& c = GetParam();
+    if (c.installed)
+        ASSERT_TRUE(WriteInstalledRecord());
+    else
+        ASSERT_TRUE(CRegistryRecord::Create());
+    CProcess& launcher = StartLauncher();
+    CWindow dialog = WaitForDialog(launcher, c.installed ? kPlayCaption : kInstallCaption);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(launcher.WaitForIdle(CWait::kTimeout));
+
+    switch (c.how) {
+    case CClose::QuitButton:
+        ASSERT_TRUE(CUserInput::Click(dialog.ControlByText("&Beenden")));
+        break;
+    case CClose::Escape:
+        ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
+        break;
+    case CClose::CloseBox: {
+        POINT pt;
+        ASSERT_TRUE(FindCloseBox(dialog, pt)) << "no close box on " << dialog;
+        ASSERT_TRUE(CUserInput::BringToFront(dialog));
+        CUserInput::ClickAt(pt);
+        break;
+    }
+    }
+    ASSERT_TRUE(launcher.WaitForExit(CWait::kTimeout)) << "the launcher did not end";
+    EXPECT_TRUE(DemoLog().Lines().empty()) << "it handed over: " << DemoLog().Text();
+    // Nothing is written on the way out.
+    CKeyContents inf = ReadKey(CRegistryRecord::kKey);
+    EXPECT_EQ(inf.nValues, c.installed ? 2u : 0u);
+    if (c.installed) {
+        EXPECT_EQ(CRegistryRecord::GetString(CRegistryRecord::kUninstall), kUninstallCommand);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StartupCloseTest,
+    ::testing::Values(CCloseCase{"InstallByQuitButton", false, CClose::QuitButton},
+                      CCloseCase{"InstallByEscape", false, CClose::Escape},
+                      CCloseCase{"InstallByCloseBox", false, CClose::CloseBox},
+                      CCloseCase{"PlayByQuitButton", true, CClose::QuitButton},
+                      CCloseCase{"PlayByEscape", true, CClose::Escape},
+                      CCloseCase{"PlayByCloseBox", true, CClose::CloseBox}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

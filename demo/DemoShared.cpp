@@ -5,6 +5,16 @@ namespace {
 
 const char kLogVariable[] = "NORVALY_DEMO_LOG";
 const char kQuietVariable[] = "NORVALY_DEMO_QUIET";
+const char kDriveVariable[] = "NORVALY_DEMO_LOG_DRIVE";
+
+BOOL IsSet(const char* pszVariable)
+{
+    // Set but empty counts as set: the call fails only for a missing variable.
+    char ch;
+    if (GetEnvironmentVariableA(pszVariable, &ch, 1) != 0)
+        return TRUE;
+    return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+}
 
 // Several programs may start at once (the uninstaller and its clean-up copy, parallel
 // tests); a reader holding the file without sharing only delays the line.
@@ -37,6 +47,25 @@ void DemoLogStart(const char* pszProgram)
     size_t cchProgram = lstrlenA(pszProgram);
     size_t cchCommandLine = lstrlenA(pszCommandLine);
     size_t cbLine = cchProgram + 1 + cchCommandLine + 1 + cchDirBuffer + 2;
+
+    // On request, a second line "DRIVE|=X:|<value>" with the per-drive entry of the current
+    // directory's drive as the program inherited it (empty value when it has none).
+    char szDriveEntry[4] = "";
+    DWORD cchDriveBuffer = 0;
+    if (IsSet(kDriveVariable)) {
+        char szDir[MAX_PATH];
+        DWORD cch = GetCurrentDirectoryA(MAX_PATH, szDir);
+        if (cch != 0 && cch < MAX_PATH && szDir[1] == ':') {
+            szDriveEntry[0] = '=';
+            char chDrive = szDir[0];
+            szDriveEntry[1] = chDrive >= 'a' && chDrive <= 'z' ? chDrive - 'a' + 'A' : chDrive;
+            szDriveEntry[2] = ':';
+            szDriveEntry[3] = '\0';
+            cchDriveBuffer = GetEnvironmentVariableA(szDriveEntry, NULL, 0);
+            cbLine += sizeof "DRIVE|=X:|" - 1 + cchDriveBuffer + 2;
+        }
+    }
+
     char* pszLine = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, cbLine));
     if (pszLine == NULL)
         return;
@@ -53,6 +82,19 @@ void DemoLogStart(const char* pszProgram)
         p += cchDir;
     *p++ = '\r';
     *p++ = '\n';
+    if (szDriveEntry[0] != '\0') {
+        CopyMemory(p, "DRIVE|", 6);
+        p += 6;
+        CopyMemory(p, szDriveEntry, 3);
+        p += 3;
+        *p++ = '|';
+        DWORD cchValue =
+            cchDriveBuffer ? GetEnvironmentVariableA(szDriveEntry, p, cchDriveBuffer) : 0;
+        if (cchValue < cchDriveBuffer)
+            p += cchValue;
+        *p++ = '\r';
+        *p++ = '\n';
+    }
 
     HANDLE hFile = OpenLogForAppend(szLog);
     if (hFile != INVALID_HANDLE_VALUE) {
@@ -65,11 +107,7 @@ void DemoLogStart(const char* pszProgram)
 
 BOOL DemoIsQuiet()
 {
-    // Set but empty counts as set: the call fails only for a missing variable.
-    char ch;
-    if (GetEnvironmentVariableA(kQuietVariable, &ch, 1) != 0)
-        return TRUE;
-    return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    return IsSet(kQuietVariable);
 }
 
 void DemoTell(const char* pszText, const char* pszCaption, UINT uType)

@@ -6,6 +6,9 @@
 
 // Appends "<program>|<command line>|<current directory>" and CRLF to the file named by
 // NORVALY_DEMO_LOG, when that is set; the tests read it to see how a program was started.
+// With NORVALY_DEMO_LOG_DRIVE also set, a second line "DRIVE|=X:|<value>" follows in the
+// same write: the per-drive environment entry of the current directory's drive as the
+// program inherited it (empty when it has none), for the directory hand-over of the game.
 void DemoLogStart(const char* pszProgram);
 
 // TRUE when NORVALY_DEMO_QUIET is set, whatever its value: then no window and no message

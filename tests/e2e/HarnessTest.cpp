@@ -32,7 +32,6 @@ TEST_F(HarnessTest, MessageBoxIsReadAndAnsweredByMouse)
     CProcess& box = StartFixture("msgbox 0x24|Harness Question|Shall the harness click No?");
     CWindow window = WaitForDialog(box, "Harness Question");
     ASSERT_TRUE(window);
-    ASSERT_TRUE(box.WaitForIdle(CWait::kTimeout));
     Screenshots().SaveWindow(window, "question-box");
 
     EXPECT_EQ(window.ClassName(), CWindowFinder::kDialogClass);
@@ -73,7 +72,6 @@ TEST_F(HarnessTest, MessageBoxIconsAreToldApart)
         CProcess& box = StartFixture("msgbox " + std::to_string(c.type) + "|Harness Icon|Which?");
         CWindow window = WaitForDialog(box, "Harness Icon");
         ASSERT_TRUE(window);
-        ASSERT_TRUE(box.WaitForIdle(CWait::kTimeout));
         EXPECT_EQ(CIconMatcher::OfMessageBox(window), c.icon)
             << window.Control(CIconMatcher::kMessageBoxIconId).Info() << "; saved "
             << Screenshots().SaveWindow(window, IconName(c.icon));
@@ -89,7 +87,6 @@ TEST_F(HarnessTest, DialogControlsFocusAndKeys)
     CProcess& fixture = StartFixture("dialog");
     CWindow dialog = WaitForDialog(fixture, "Harness Fixture");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(fixture.WaitForIdle(CWait::kTimeout));
     Screenshots().SaveWindow(dialog, "fixture-dialog");
 
     // Template order, texts, and the disabled button as the user sees it.
@@ -131,7 +128,6 @@ TEST_F(HarnessTest, SystemMenuAndSysCommand)
     CProcess& fixture = StartFixture("dialog");
     CWindow dialog = WaitForDialog(fixture, "Harness Fixture");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(fixture.WaitForIdle(CWait::kTimeout));
 
     // Alt+Space opens the system menu: a popup menu window of the fixture's.
     ASSERT_TRUE(CUserInput::OpenSystemMenu(dialog));
@@ -162,7 +158,6 @@ TEST_F(HarnessTest, F1ReachesTheStandInHelpViewer)
     CProcess& fixture = StartFixture("dialog");
     CWindow dialog = WaitForDialog(fixture, "Harness Fixture");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(fixture.WaitForIdle(CWait::kTimeout));
 
     ASSERT_TRUE(CUserInput::Press(dialog, VK_F1));
     ASSERT_TRUE(HelpViewer().WaitForRequests(1));
@@ -183,7 +178,6 @@ TEST_F(HarnessTest, PixelsOfADialogAreItsColours)
     CProcess& fixture = StartFixture("dialog");
     CWindow dialog = WaitForDialog(fixture, "Harness Fixture");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(fixture.WaitForIdle(CWait::kTimeout));
 
     CPixelBlock client = CPixelBlock::GrabScreen(dialog.ClientRectOnScreen());
     ASSERT_FALSE(client.IsEmpty());

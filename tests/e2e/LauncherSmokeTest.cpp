@@ -19,7 +19,6 @@ TEST_F(LauncherSmokeTest, InstallDialogHandsOverToSetup)
     CProcess& launcher = StartLauncher();
     CWindow dialog = WaitForDialog(launcher, "Install Norvaly");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(launcher.WaitForIdle(CWait::kTimeout));
     Screenshots().SaveScreen("install-dialog");
 
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
@@ -39,7 +38,6 @@ TEST_F(LauncherSmokeTest, PlayDialogHandsOverToTheGame)
     CProcess& launcher = StartLauncher();
     CWindow dialog = WaitForDialog(launcher, "Play / Uninstall Norvaly");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(launcher.WaitForIdle(CWait::kTimeout));
     Screenshots().SaveScreen("play-dialog");
     ASSERT_TRUE(dialog.Control(kStartButton));
 

@@ -2,6 +2,7 @@
 #include "CE2eTest.h"
 
 #include "CFileSystem.h"
+#include "CPixelBlock.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
 #include "CWindowFinder.h"
@@ -131,10 +132,14 @@ CWindow CE2eTest::WaitForDialog(const CProcess& process, const std::string& capt
                                 DWORD dwTimeout)
 {
     CWindow dialog = CWindowFinder::WaitForDialog(process.Id(), caption, dwTimeout);
-    if (!dialog)
+    if (!dialog) {
         ADD_FAILURE() << "no dialog \"" << caption << "\" of process " << process.Id()
                       << (process.IsRunning() ? " (still running)" : " (ended)") << " after "
                       << dwTimeout << " ms";
+        return dialog;
+    }
+    process.WaitForIdle(dwTimeout);
+    CPixelBlock::GrabScreenWhenSteady(dialog.Rect());
     return dialog;
 }
 

@@ -56,8 +56,9 @@ protected:
     // The stand-in help viewer, created on first use and answering TRUE.
     CHelpViewerStub& HelpViewer();
     CScreenshot& Screenshots() { return *m_pScreenshots; }
-    // A shown dialog or message box of the process with exactly this caption; a failure
-    // (with a screenshot) when none appears.
+    // A shown dialog or message box of the process with exactly this caption, once the
+    // process is idle and the window's pixels on the screen have settled; a failure (with a
+    // screenshot) when none appears.
     CWindow WaitForDialog(const CProcess& process, const std::string& caption,
                           DWORD dwTimeout = CWait::kTimeout);
 

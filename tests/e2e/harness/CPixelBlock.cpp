@@ -2,6 +2,7 @@
 #include "CPixelBlock.h"
 
 #include <map>
+#include <utility>
 
 namespace e2e {
 
@@ -55,6 +56,29 @@ CPixelBlock CPixelBlock::Grab(HDC hdc, const RECT& rc)
     DeleteDC(hdcMem);
     DeleteObject(hbm);
     return block;
+}
+
+CPixelBlock CPixelBlock::GrabScreenWhenSteady(const RECT& rc, DWORD dwQuiet, DWORD dwTimeout)
+{
+    const DWORD kInterval = 30;
+    DWORD dwStart = GetTickCount(), dwSame = GetTickCount();
+    CPixelBlock last = GrabScreen(rc);
+    while (GetTickCount() - dwStart < dwTimeout) {
+        Sleep(kInterval);
+        CPixelBlock next = GrabScreen(rc);
+        if (!(next == last)) {
+            dwSame = GetTickCount();
+            last = std::move(next);
+        } else if (GetTickCount() - dwSame >= dwQuiet) {
+            break;
+        }
+    }
+    return last;
+}
+
+bool CPixelBlock::operator==(const CPixelBlock& other) const
+{
+    return m_cx == other.m_cx && m_cy == other.m_cy && m_pixels == other.m_pixels;
 }
 
 COLORREF CPixelBlock::At(int x, int y) const

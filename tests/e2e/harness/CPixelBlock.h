@@ -18,6 +18,13 @@ public:
     static CPixelBlock GrabScreen();
     // rc in the coordinates of hdc.
     static CPixelBlock Grab(HDC hdc, const RECT& rc);
+    // Grabs rc until it has stayed the same for dwQuiet ms and returns that grab (the last
+    // one taken when dwTimeout runs out first). Under Wine a window's drawing reaches the
+    // screen a moment after its program has gone idle.
+    static CPixelBlock GrabScreenWhenSteady(const RECT& rc, DWORD dwQuiet = 150,
+                                            DWORD dwTimeout = 5000);
+
+    bool operator==(const CPixelBlock& other) const;
 
     bool IsEmpty() const { return m_pixels.empty(); }
     int Width() const { return m_cx; }

@@ -2,6 +2,7 @@
 // the refusal of a second launcher (and of all but one of several started together), and
 // the ways a user closes the dialog.
 #include "CE2eTest.h"
+#include "CHeldProcess.h"
 #include "CIconMatcher.h"
 #include "CPixelBlock.h"
 #include "CRegistryRecord.h"
@@ -302,6 +303,41 @@ TEST_F(StartupTest, RefusalStandsWhenTheFirstEnds)
     ASSERT_TRUE(second.WaitForExit(CWait::kTimeout)) << "the refused launcher did not end";
     EXPECT_EQ(second.ExitCode(), 0u);
     EXPECT_FALSE(CRegistryRecord::KeyExists(CRegistryRecord::kTopKey));
+}
+
+// Two launchers at the same instant, made exact: the first is held at the very moment it
+// creates the mutex, when it has found no other launcher, and the second starts then. Only
+// one of them may run; the held one, coming second to the mutex, is refused.
+TEST_F(StartupTest, LauncherHeldAtTheMutexComesSecond)
+{
+    std::string launcher = Disc() + "\\INSTALL.EXE";
+    CStartInfo info;
+    info.program = launcher;
+    info.commandLine = "\"" + launcher + "\"";
+    info.folder = Disc();
+    info.environment = Environment();
+    CHeldProcess first;
+    ASSERT_TRUE(first.StartAndHoldAt(info, "kernel32.dll", "CreateMutexA", 2, "IUPQZMutex"))
+        << first.Error();
+
+    CProcess& second = StartLauncher();
+    CWindow dialog = WaitForDialog(second, kInstallCaption);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(first.Release());
+
+    CWindowQuery query;
+    query.processId = first.Id();
+    query.className = CWindowFinder::kDialogClass;
+    CWindow box = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(box) << "the held launcher shows nothing";
+    EXPECT_EQ(box.Caption(), kRefusalCaption);
+    EXPECT_EQ(box.Control(kMessageTextId).Caption(), kRefusalText);
+    Screenshots().SaveScreen("held-launcher");
+    ASSERT_TRUE(CUserInput::Press(box, VK_RETURN));
+    ASSERT_TRUE(first.WaitForExit(CWait::kTimeout)) << "the refused launcher did not end";
+    EXPECT_EQ(first.ExitCode(), 0u);
+    EXPECT_TRUE(second.IsRunning());
+    EXPECT_TRUE(dialog.IsVisible());
 }
 
 // Launchers started at the same moment: exactly one runs, all the others are refused.

@@ -6,12 +6,17 @@
 #                              Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY.
 #   wine_env_teardown          stops that prefix's wineserver and the Xvfb started here.
 #   wine_env_screenshot FILE   saves a PNG of the whole screen.
+#   wine_env_wait_programs [S] waits (at most S seconds, default for ever) until no Windows
+#                              program of the prefix runs but Wine's own background ones;
+#                              `wineserver -w` would wait for ever on the persistent server.
 #
 # Settings (environment):
 #   WINE_ENV_XVFB=1            always use a private Xvfb, even when DISPLAY works (the tests do).
 #   WINE_ENV_DISPLAY_BASE=N    first X display number tried for Xvfb (default 90) ...
 #   WINE_ENV_DISPLAY_COUNT=N   ... and how many numbers from there on (default 10).
 #   WINE_ENV_TEMPLATE=DIR      the cached template prefix (default build/wine-template).
+#   WINE_ENV_KEEP_PREFIX=1     keep STATE_DIR/prefix from an earlier run (registry, installed
+#                              files) instead of a fresh copy of the template.
 #
 # Safe under `set -euo pipefail`, quiet, and usable as root on a machine without a display.
 # Wine's own processes and Xvfb get /dev/null as standard streams: a background process that
@@ -161,9 +166,14 @@ wine_env_setup() {
   # A server left running on the old prefix (an interrupted run) would serve the new copy.
   if [ -d "$state/prefix" ]; then
     WINEPREFIX="$state/prefix" wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$state/prefix"
   fi
-  cp -a "$template" "$state/prefix"
+  if [ "${WINE_ENV_KEEP_PREFIX:-0}" = 1 ] &&
+    [ "$(cat "$state/prefix/.wine-env-template" 2>/dev/null)" = "$(cat "$template/.wine-env-template")" ]; then
+    :
+  else
+    rm -rf "$state/prefix"
+    cp -a "$template" "$state/prefix"
+  fi
   export WINEPREFIX="$state/prefix"
   WINE_ENV_PREFIX=$WINEPREFIX
 
@@ -207,6 +217,42 @@ wine_env_teardown() {
     unset WINE_ENV_OLD_DISPLAY
   fi
   return 0
+}
+
+# Wine's background processes, by the command line Wine gives them.
+_wine_env_is_background() {
+  case "$1" in
+    *wineserver* | *'\services.exe'* | *'\winedevice.exe'* | *'\plugplay.exe'* | \
+      *'\svchost.exe'* | *'\explorer.exe'* | *'\rpcss.exe'* | *'\conhost.exe'*) return 0 ;;
+  esac
+  return 1
+}
+
+wine_env_wait_programs() {
+  local limit=${1:-0} start=$SECONDS pid cmd busy
+  [ -n "${WINE_ENV_PREFIX:-}" ] || return 0
+  while :; do
+    busy=0
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+      # Wine's programs only (this shell has WINEPREFIX too), and of this prefix only.
+      case "$(readlink "/proc/$pid/exe" 2>/dev/null)" in
+        */wine*) ;;
+        *) continue ;;
+      esac
+      { tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINE_ENV_PREFIX"; } \
+        2>/dev/null || continue
+      cmd=$({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null) || continue
+      if [ -n "$cmd" ] && ! _wine_env_is_background "$cmd"; then
+        busy=1
+        break
+      fi
+    done
+    [ "$busy" = 1 ] || return 0
+    if [ "$limit" -gt 0 ] && [ $((SECONDS - start)) -ge "$limit" ]; then
+      return 1
+    fi
+    sleep 0.5
+  done
 }
 
 wine_env_screenshot() {

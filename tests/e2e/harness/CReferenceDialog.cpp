@@ -71,9 +71,11 @@ SIZE CReferenceDialog::ClientSize() const
 
 RECT CReferenceDialog::MapUnits(int x, int y, int cx, int cy) const
 {
-    RECT rc = {x, y, x + cx, y + cy};
+    // Origin and size are mapped each on its own, as the dialog manager places controls:
+    // mapping the far edge instead can round to one pixel less.
+    RECT rc = {x, y, cx, cy};
     MapDialogRect(m_hwnd, &rc);
-    return rc;
+    return RECT{rc.left, rc.top, rc.left + rc.right, rc.top + rc.bottom};
 }
 
 int CReferenceDialog::WrappedHeight(const std::string& text, int cxPixels, int* pnLines) const

@@ -21,7 +21,8 @@ public:
     bool IsValid() const { return m_hwnd != NULL; }
     SIZE WindowSize() const;
     SIZE ClientSize() const;
-    // A rectangle of the template (origin and size in dialog units) in client pixels.
+    // A control's rectangle of the template (origin and size in dialog units) in client
+    // pixels.
     RECT MapUnits(int x, int y, int cx, int cy) const;
 
     // The height of a text wrapped at cxPixels as a left-aligned static control wraps it, and

@@ -1,0 +1,143 @@
+// The Install dialog's behaviour, as a user drives it: the system commands of the About item,
+// the keys and buttons that run the install action or end the launcher, and the dialog kept
+// from input while the About box is open.
+#include "CE2eTest.h"
+#include "CUserInput.h"
+#include "CWindowFinder.h"
+#include "DialogTesting.h"
+
+namespace e2e {
+namespace {
+
+const char kCaption[] = "Install Norvaly";
+const char kAboutCaption[] = "About Install";
+const int kInstallButton = 1002;
+
+class InstallDialogTest : public CE2eTest {
+protected:
+    void SetUp() override
+    {
+        CE2eTest::SetUp();
+        m_pLauncher = &StartLauncher();
+        m_dialog = WaitForDialog(*m_pLauncher, kCaption);
+        ASSERT_TRUE(m_dialog);
+        ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
+    }
+
+    CWindow WaitForAboutBox() { return WaitForDialog(*m_pLauncher, kAboutCaption); }
+
+    // The visible top-level windows of the launcher.
+    size_t WindowCount() const
+    {
+        CWindowQuery query;
+        query.processId = m_pLauncher->Id();
+        return CWindowFinder::FindAll(query).size();
+    }
+
+    CProcess* m_pLauncher = nullptr;
+    CWindow m_dialog;
+};
+
+TEST_F(InstallDialogTest, AboutCommandsOpenTheAboutBoxOtherCommandsKeepTheirEffect)
+{
+    // The system keeps the low four bits of a command: 0x0010 to 0x001F all name the About
+    // item.
+    for (WPARAM command : {0x0010, 0x001F}) {
+        SCOPED_TRACE("system command " + std::to_string(command));
+        CUserInput::PostSysCommand(m_dialog, command);
+        CWindow about = WaitForAboutBox();
+        ASSERT_TRUE(about);
+        EXPECT_EQ(about.Owner(), m_dialog);
+        ASSERT_TRUE(CUserInput::Press(about, VK_ESCAPE));
+        ASSERT_TRUE(CWindowFinder::WaitUntilGone(about));
+        ASSERT_TRUE(CWait::Until([&] { return m_dialog.IsEnabled(); }));
+    }
+
+    // 0x0020 is nobody's command: nothing to see.
+    CUserInput::PostSysCommand(m_dialog, 0x0020);
+    EXPECT_TRUE(CWait::StaysFalse([&] {
+        return WindowCount() != 1 || !m_dialog.IsVisible() || !m_pLauncher->IsRunning();
+    }, 1000));
+    EXPECT_TRUE(m_dialog.IsEnabled());
+
+    // The system's own commands work as in any dialog.
+    CUserInput::PostSysCommand(m_dialog, SC_CLOSE);
+    EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout)) << "SC_CLOSE did not end the launcher";
+    EXPECT_TRUE(DemoLog().Lines().empty()) << DemoLog().Text();
+}
+
+TEST_F(InstallDialogTest, TakesNoInputWhileTheAboutBoxIsOpen)
+{
+    CUserInput::PostSysCommand(m_dialog, 0x0010);
+    CWindow about = WaitForAboutBox();
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
+    Screenshots().SaveScreen("about-box-over-install-dialog");
+    EXPECT_FALSE(m_dialog.IsEnabled());
+    EXPECT_EQ(CWindow::Foreground(), about);
+
+    // A click on "&Install" (without bringing the dialog to the front first) does nothing.
+    RECT rc = m_dialog.Control(kInstallButton).Rect();
+    CUserInput::ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    EXPECT_TRUE(CWait::StaysFalse([&] {
+        return !DemoLog().Lines().empty() || !m_pLauncher->IsRunning() || !about.IsVisible();
+    }, 1000)) << "the click reached the Install dialog";
+
+    ASSERT_TRUE(CUserInput::Press(about, VK_RETURN));
+    ASSERT_TRUE(CWindowFinder::WaitUntilGone(about));
+    EXPECT_TRUE(CWait::Until([&] {
+        return m_dialog.IsEnabled() && CWindow::Foreground() == m_dialog
+            && m_dialog.ActiveInThread() == m_dialog;
+    })) << "the Install dialog is not active again; the foreground is " << CWindow::Foreground();
+    EXPECT_EQ(m_dialog.Focus(), m_dialog.Control(kInstallButton));
+    // It takes input again: Enter presses "&Install", which still has the focus.
+    ASSERT_TRUE(CUserInput::Press(m_dialog, VK_RETURN));
+    ASSERT_TRUE(DemoLog().WaitForLines(1));
+    EXPECT_EQ(DemoLog().Lines()[0].program, "SETUP");
+}
+
+class InstallDialogActionTest : public InstallDialogTest,
+                                public ::testing::WithParamInterface<CUserAction> {};
+
+TEST_P(InstallDialogActionTest, RunsTheInstallActionRightAfterOpening)
+{
+    ASSERT_TRUE(GetParam().perform(m_dialog));
+    ASSERT_TRUE(DemoLog().WaitForLines(1)) << "the setup program was not started";
+    EXPECT_EQ(DemoLog().Lines()[0].program, "SETUP");
+    EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout));
+}
+
+const CUserAction kInstallActions[] = {
+    // Enter presses the focused "&Install".
+    {"Enter", [](const CWindow& dialog) { return CUserInput::Press(dialog, VK_RETURN); }},
+    {"I", [](const CWindow& dialog) { return CUserInput::Press(dialog, 'I'); }},
+    {"AltI", [](const CWindow& dialog) { return CUserInput::PressAlt(dialog, 'I'); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, InstallDialogActionTest, ::testing::ValuesIn(kInstallActions),
+                         ActionName);
+
+class InstallDialogEndingTest : public InstallDialogTest,
+                                public ::testing::WithParamInterface<CUserAction> {};
+
+TEST_P(InstallDialogEndingTest, EndsTheLauncherWithoutAction)
+{
+    ASSERT_TRUE(GetParam().perform(m_dialog));
+    EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
+    EXPECT_FALSE(m_dialog.Exists());
+    EXPECT_TRUE(DemoLog().Lines().empty()) << DemoLog().Text();
+}
+
+const CUserAction kEndings[] = {
+    {"Escape", [](const CWindow& dialog) { return CUserInput::Press(dialog, VK_ESCAPE); }},
+    {"CloseBox", [](const CWindow& dialog) { return ClickCloseBox(dialog); }},
+    {"Beenden", [](const CWindow& dialog) { return CUserInput::Click(dialog.Control(IDCANCEL)); }},
+    {"B", [](const CWindow& dialog) { return CUserInput::Press(dialog, 'B'); }},
+    {"AltF4", [](const CWindow& dialog) { return CUserInput::Press(dialog, VK_F4, VK_MENU); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, InstallDialogEndingTest, ::testing::ValuesIn(kEndings),
+                         ActionName);
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,128 @@
+// The Play / Uninstall dialog's behaviour, as a user drives it: the row of buttons and the
+// tab order that differs from it, the keys that start the game or the uninstaller, the ways
+// of ending the launcher, and the About item.
+#include "CE2eTest.h"
+#include "CUserInput.h"
+#include "CWindowFinder.h"
+#include "DialogTesting.h"
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+const char kCaption[] = "Play / Uninstall Norvaly";
+
+class PlayDialogTest : public CE2eTest {
+protected:
+    void SetUp() override
+    {
+        CE2eTest::SetUp();
+        ASSERT_EQ(InstallDemoGame(), 0u);
+        ASSERT_TRUE(DemoLog().Clear());
+        m_pLauncher = &StartLauncher();
+        m_dialog = WaitForDialog(*m_pLauncher, kCaption);
+        ASSERT_TRUE(m_dialog);
+        ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
+    }
+
+    CProcess* m_pLauncher = nullptr;
+    CWindow m_dialog;
+};
+
+TEST_F(PlayDialogTest, ButtonsStandInARowTabGoesInTemplateOrder)
+{
+    std::vector<CControlInfo> buttons = m_dialog.Controls();
+    std::sort(buttons.begin(), buttons.end(), [](const CControlInfo& a, const CControlInfo& b) {
+        return a.rect.left < b.rect.left;
+    });
+    std::vector<std::string> texts;
+    for (const CControlInfo& button : buttons) {
+        texts.push_back(button.text);
+        EXPECT_EQ(button.rect.top, buttons.front().rect.top) << button;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Starten", "&Uninstall", "&Beenden"}));
+
+    const char* kTabOrder[] = {"&Starten", "&Beenden", "&Uninstall", "&Starten"};
+    EXPECT_EQ(m_dialog.Focus(), m_dialog.ControlByText(kTabOrder[0]));
+    for (size_t i = 1; i < std::size(kTabOrder); ++i) {
+        ASSERT_TRUE(CUserInput::Press(m_dialog, VK_TAB));
+        CWindow expected = m_dialog.ControlByText(kTabOrder[i]);
+        EXPECT_TRUE(CWait::Until([&] { return m_dialog.Focus() == expected; }))
+            << "Tab number " << i << " goes to " << m_dialog.Focus() << " instead of " << expected;
+    }
+}
+
+TEST_F(PlayDialogTest, AboutItemOpensTheAboutBoxHereToo)
+{
+    CUserInput::PostSysCommand(m_dialog, 0x0010);
+    CWindow about = WaitForDialog(*m_pLauncher, "About Install");
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about.Owner(), m_dialog);
+    EXPECT_FALSE(m_dialog.IsEnabled());
+    EXPECT_TRUE(IsCentredIn(about.Rect(), m_dialog.Rect()));
+    ASSERT_TRUE(CUserInput::Press(about, VK_ESCAPE));
+    ASSERT_TRUE(CWindowFinder::WaitUntilGone(about));
+    EXPECT_TRUE(CWait::Until([&] {
+        return m_dialog.IsEnabled() && CWindow::Foreground() == m_dialog;
+    })) << "the Play / Uninstall dialog is not active again";
+    EXPECT_TRUE(m_pLauncher->IsRunning());
+}
+
+// A row: how the user acts, and which demo program the launcher then hands over to (nullptr:
+// none, the launcher just ends).
+struct CPlayCase {
+    CUserAction action;
+    const char* program;
+};
+
+void PrintTo(const CPlayCase& playCase, std::ostream* os)
+{
+    *os << playCase.action.name;
+}
+
+class PlayDialogActionTest : public PlayDialogTest,
+                             public ::testing::WithParamInterface<CPlayCase> {};
+
+TEST_P(PlayDialogActionTest, HandsOverOrEnds)
+{
+    ASSERT_TRUE(GetParam().action.perform(m_dialog));
+    EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
+    if (GetParam().program != nullptr) {
+        ASSERT_TRUE(DemoLog().WaitForLines(1)) << "nothing was started";
+        EXPECT_EQ(DemoLog().Lines()[0].program, GetParam().program);
+    } else {
+        EXPECT_TRUE(CWait::StaysFalse([&] { return !DemoLog().Lines().empty(); }, 500))
+            << DemoLog().Text();
+    }
+}
+
+bool PressKeys(const CWindow& dialog, std::initializer_list<WORD> keys)
+{
+    for (WORD vk : keys)
+        if (!CUserInput::Press(dialog, vk))
+            return false;
+    return true;
+}
+
+const CPlayCase kPlayCases[] = {
+    // Enter presses the focused button: "&Starten" at first.
+    {{"Enter", [](const CWindow& d) { return PressKeys(d, {VK_RETURN}); }}, "QZDEMO"},
+    {{"S", [](const CWindow& d) { return PressKeys(d, {'S'}); }}, "QZDEMO"},
+    {{"U", [](const CWindow& d) { return PressKeys(d, {'U'}); }}, "UNSETUP"},
+    {{"TabTabEnter", [](const CWindow& d) { return PressKeys(d, {VK_TAB, VK_TAB, VK_RETURN}); }},
+     "UNSETUP"},
+    {{"Escape", [](const CWindow& d) { return PressKeys(d, {VK_ESCAPE}); }}, nullptr},
+    {{"CloseBox", [](const CWindow& d) { return ClickCloseBox(d); }}, nullptr},
+    {{"Beenden", [](const CWindow& d) { return CUserInput::Click(d.Control(IDCANCEL)); }},
+     nullptr},
+    {{"TabEnter", [](const CWindow& d) { return PressKeys(d, {VK_TAB, VK_RETURN}); }}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, PlayDialogActionTest, ::testing::ValuesIn(kPlayCases),
+                         [](const ::testing::TestParamInfo<CPlayCase>& info) {
+                             return std::string(info.param.action.name);
+                         });
+
+}  // namespace
+}  // namespace e2e

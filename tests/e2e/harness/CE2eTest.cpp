@@ -8,6 +8,8 @@
 #include "CWindowFinder.h"
 #include "TestPaths.h"
 
+#include <iostream>
+
 namespace e2e {
 
 namespace {

@@ -1,6 +1,8 @@
 // The stand-in help window and its thread.
 #include "CHelpViewerStub.h"
 
+#include <cstring>
+
 namespace e2e {
 
 namespace {

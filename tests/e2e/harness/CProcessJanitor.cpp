@@ -4,6 +4,8 @@
 
 #include <tlhelp32.h>
 
+#include <cstring>
+
 namespace e2e {
 
 namespace {

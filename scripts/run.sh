@@ -25,7 +25,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   trap wine_env_teardown EXIT
   (cd "$disc" && wine INSTALL.EXE "$@")
   # The launcher may have handed over to the setup program, the game or the uninstaller.
-  wineserver -w
+  wine_env_wait_programs
 else
   export WINE_ENV_XVFB=1
   wine_env_setup "$root/build/run-state"

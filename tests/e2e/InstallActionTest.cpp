@@ -85,7 +85,7 @@ TEST_F(InstallActionTest, LooksForSetupInTheCurrentDirectoryOnly)
     for (int nClick = 1; nClick <= 2; ++nClick) {
         SCOPED_TRACE("click " + std::to_string(nClick));
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
-        EXPECT_TRUE(NothingHappens(*pLauncher, dialog));
+        ASSERT_TRUE(NothingHappens(*pLauncher, dialog));
         EXPECT_TRUE(dialog.Control(kInstallButton).IsEnabled());
     }
 
@@ -115,14 +115,21 @@ const CPresentCase kPresent[] = {
 
 TEST_F(InstallActionTest, RefusesOnceUninstallIsThereAndQuitStillWorks)
 {
+    // Started where there is no SETUP.EXE, so that a first click finds the value missing and
+    // does nothing.
+    std::string current = CTestPaths::Join(CaseFolder(), "current");
+    ASSERT_TRUE(CFileSystem::MakeFolders(current));
     for (const CPresentCase& c : kPresent) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(CRegistryRecord::Clear());
         CProcess* pLauncher = nullptr;
-        CWindow dialog = OpenDialog(pLauncher, kInstallDialog);
+        CWindow dialog = OpenDialog(pLauncher, kInstallDialog,
+                                    CTestPaths::Join(Disc(), "INSTALL.EXE"), current);
         ASSERT_TRUE(dialog);
-        // Written while the dialog is open, as a setup program run meanwhile would: the click
-        // reads the record anew.
+        ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
+        ASSERT_TRUE(NothingHappens(*pLauncher, dialog));
+        // Written while the dialog is open, as a setup program run meanwhile would: the next
+        // click reads the record anew.
         ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kUninstall, c.type, c.bytes));
 
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));

@@ -167,7 +167,7 @@ TEST_P(HelpFailureTest, FailureBoxIsBlackWithWhiteText)
     EXPECT_EQ(box.Owner(), target);
     EXPECT_FALSE(target.IsEnabled()) << "the box is not modal to " << target;
 
-    CPixelBlock client = CPixelBlock::GrabScreen(box.ClientRectOnScreen());
+    CPixelBlock client = CPixelBlock::GrabScreenWhenSteady(box.ClientRectOnScreen());
     EXPECT_EQ(client.MostCommon(), RGB(0, 0, 0));
     CPixelBlock text = CPixelBlock::GrabScreen(box.Control(kMessageTextId).Rect());
     EXPECT_EQ(text.MostCommon(), RGB(0, 0, 0));

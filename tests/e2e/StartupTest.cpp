@@ -262,7 +262,7 @@ TEST_P(StartupRefusalTest, SecondLauncherIsRefused)
     EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Hand);
     EXPECT_FALSE(box.Owner()) << "owned by " << box.Owner();
     // The system's colours: the dialog colours are set only after the guard.
-    CPixelBlock client = CPixelBlock::GrabScreen(box.ClientRectOnScreen());
+    CPixelBlock client = CPixelBlock::GrabScreenWhenSteady(box.ClientRectOnScreen());
     EXPECT_EQ(client.MostCommon(), GetSysColor(COLOR_3DFACE));
     CPixelBlock text = CPixelBlock::GrabScreen(box.Control(kMessageTextId).Rect());
     EXPECT_GT(text.Count(GetSysColor(COLOR_WINDOWTEXT)), 20u);

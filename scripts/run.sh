@@ -21,15 +21,15 @@ export WINE_ENV_KEEP_PREFIX=1
 disc="$root/build/product/disc"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  wine_env_setup "$root/build/run-state"
   trap wine_env_teardown EXIT
+  wine_env_setup "$root/build/run-state"
   (cd "$disc" && wine INSTALL.EXE "$@")
   # The launcher may have handed over to the setup program, the game or the uninstaller.
   wine_env_wait_programs
 else
   export WINE_ENV_XVFB=1
-  wine_env_setup "$root/build/run-state"
   trap wine_env_teardown EXIT
+  wine_env_setup "$root/build/run-state"
   (cd "$disc" && exec wine INSTALL.EXE "$@") </dev/null >/dev/null 2>&1 &
   for _ in $(seq 1 60); do
     if xdotool search --name '^(Install Norvaly|Play / Uninstall Norvaly)$' >/dev/null 2>&1; then

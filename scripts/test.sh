@@ -12,8 +12,8 @@ bash "$root/scripts/build.sh" --tests
 # shellcheck source=wine-env.sh
 source "$root/scripts/wine-env.sh"
 export WINE_ENV_XVFB=1
-wine_env_setup "$root/build/test-state"
 trap wine_env_teardown EXIT
+wine_env_setup "$root/build/test-state"
 
 cd "$root/build/tests"
 # Unit tests run side by side; the end-to-end tests are marked to run alone, since only

@@ -1,7 +1,6 @@
 // CDib's file persistence, timed and counted through a CFile that counts its calls.
 #include "bench/CBmpBench.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "afx/CArchive.h"
@@ -72,19 +71,33 @@ bool Fail(std::string* pError, const std::string& text)
     return false;
 }
 
-// The same bytes in three calls on the bare handle: the least that moving the file costs.
-double RawLoad(HANDLE hFile, const DWORD (&cbParts)[3])
+// The same bytes in three calls on the bare handle: the least that loading the file costs.
+// Into blocks of the same sizes, kept until the next load frees them, as CDib keeps its
+// picture.
+struct CRawBlocks {
+    BYTE* pHeader = nullptr;
+    BYTE* pBits = nullptr;
+    ~CRawBlocks() { Free(); }
+    void Free()
+    {
+        delete[] pHeader;
+        delete[] pBits;
+        pHeader = pBits = nullptr;
+    }
+};
+
+double RawLoad(HANDLE hFile, const DWORD (&cbParts)[3], CRawBlocks* pBlocks)
 {
     SetFilePointer(hFile, 0, nullptr, FILE_BEGIN);
     double msStart = CounterMs();
-    void* pBlocks[3];
-    for (int i = 0; i < 3; ++i) {
-        pBlocks[i] = malloc(cbParts[i]);
-        DWORD cbRead = 0;
-        ReadFile(hFile, pBlocks[i], cbParts[i], &cbRead, nullptr);
-    }
-    for (void* p : pBlocks)
-        free(p);
+    pBlocks->Free();
+    BITMAPFILEHEADER bfh;
+    DWORD cbRead = 0;
+    ReadFile(hFile, &bfh, cbParts[0], &cbRead, nullptr);
+    pBlocks->pHeader = new BYTE[cbParts[1]];
+    ReadFile(hFile, pBlocks->pHeader, cbParts[1], &cbRead, nullptr);
+    pBlocks->pBits = new BYTE[cbParts[2]];
+    ReadFile(hFile, pBlocks->pBits, cbParts[2], &cbRead, nullptr);
     return CounterMs() - msStart;
 }
 
@@ -130,7 +143,16 @@ bool RunBmpBench(const CTitlePicture& picture, const std::string& fileName, int 
         || memcmp(stored.data() + kFileHeaderSize, picture.Packed(), picture.PackedSize()) != 0)
         return Fail(pError, "the stored file is not the title picture");
 
+    const BITMAPINFOHEADER& bih = *reinterpret_cast<const BITMAPINFOHEADER*>(picture.Packed());
+    DWORD cbHeaderBlock = bih.biSize + 4 * static_cast<DWORD>(attached.m_nColors);
+    const DWORD cbParts[3] = {kFileHeaderSize, cbHeaderBlock, attached.m_cbBits};
+
+    // A load's time changes several times over with whether the heap hands out pages that
+    // are in use already or fresh ones, which depends on what was allocated and freed around
+    // it. So CDib and the plain reads take turns and both keep their blocks until their next
+    // load: both see the same heap.
     CDib loaded;
+    CRawBlocks rawBlocks;
     for (int i = 0; i < nOperations; ++i) {
         file.SeekToBegin();
         file.ResetCounts();
@@ -142,6 +164,7 @@ bool RunBmpBench(const CTitlePicture& picture, const std::string& fileName, int 
             return Fail(pError, "LoadFromFile did not give the title picture back");
         Note(&results.nLoadReads, file.m_nReads, i == 0);
         Note(&results.nLoadWrites, file.m_nWrites, i == 0);
+        results.rawLoad.push_back(RawLoad(file.m_hFile, cbParts, &rawBlocks));
     }
 
     // Through an archive, as Serialize is used: the picture must still go straight to the
@@ -172,14 +195,9 @@ bool RunBmpBench(const CTitlePicture& picture, const std::string& fileName, int 
     if (FileBytes(file) != stored)
         return Fail(pError, "storing the loaded picture again gave other bytes");
 
-    const BITMAPINFOHEADER& bih = *reinterpret_cast<const BITMAPINFOHEADER*>(picture.Packed());
-    DWORD cbHeaderBlock = bih.biSize + 4 * static_cast<DWORD>(attached.m_nColors);
-    const DWORD cbParts[3] = {kFileHeaderSize, cbHeaderBlock, attached.m_cbBits};
-    for (int i = 0; i < nOperations; ++i) {
+    for (int i = 0; i < nOperations; ++i)
         results.rawStore.push_back(RawStore(file.m_hFile, reinterpret_cast<const BYTE*>(stored.data()),
                                             picture.Packed(), cbParts));
-        results.rawLoad.push_back(RawLoad(file.m_hFile, cbParts));
-    }
     results.nMessages = app.m_nMessages;
     return true;
 }

@@ -90,6 +90,8 @@ std::string FormatReport(const CSettings& s, const CMeasurements& m)
        + " | <= 1.05 | " + Met(handA <= 1.05 * bare) + " |\n";
     r += "| floor.exe: click on \"&Install\" | " + Ms(handF) + " | " + Ms(bare) + " | " + Ratio(handF, bare)
        + " | none | |\n";
+    r += "| INSTALL.EXE against floor.exe, both clicked | " + Ms(handA) + " | floor " + Ms(handF) + " | "
+       + Ratio(handA, handF) + " | none | |\n";
     r += "| bare CreateProcess, call to its return | " + Ms(bareReturn) + " | " + Ms(bare) + " | "
        + Ratio(bareReturn, bare) + " | none | |\n\n";
 

@@ -88,8 +88,8 @@ mkdir -p "$out"
 # shellcheck source=wine-env.sh
 source "$root/scripts/wine-env.sh"
 export WINE_ENV_XVFB=1
-wine_env_setup "$out/state"
 trap wine_env_teardown EXIT
+wine_env_setup "$out/state"
 
 echo "bench: running $driver $*" >&2
 (cd "$out" && wine "$driver" --out results.md --machine "$(machine_kind)" "$@" </dev/null >/dev/null)

@@ -2,6 +2,7 @@
 // tab order that differs from it, the keys that start the game or the uninstaller, the ways
 // of ending the launcher, and the About item.
 #include "CE2eTest.h"
+#include "CProcessJanitor.h"
 #include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "DialogTesting.h"
@@ -91,6 +92,11 @@ TEST_P(PlayDialogActionTest, HandsOverOrEnds)
     if (GetParam().program != nullptr) {
         ASSERT_TRUE(DemoLog().WaitForLines(1)) << "nothing was started";
         EXPECT_EQ(DemoLog().Lines()[0].program, GetParam().program);
+        // The uninstaller hands its last work to a copy of itself; a copy started after the
+        // case's clean-up would outlive the test program.
+        EXPECT_TRUE(CWait::Until([] {
+            return CProcessJanitor::Find({"qzdemo.exe", "UNSETUP.EXE", "NorvalyUnsetup*"}).empty();
+        })) << "the demo program did not end";
     } else {
         EXPECT_TRUE(CWait::StaysFalse([&] { return !DemoLog().Lines().empty(); }, 500))
             << DemoLog().Text();

@@ -28,8 +28,26 @@ std::string Met(bool bMet) { return bMet ? "yes" : "**no**"; }
 
 std::string Spread(const std::vector<double>& samples, int nDecimals)
 {
-    const char* pszFormat = nDecimals == 0 ? "%.0f" : "%.2f";
+    const char* pszFormat = nDecimals == 0 ? "%.0f" : nDecimals == 2 ? "%.2f" : "%.3f";
     return Format(pszFormat, Quantile(samples, 0.25)) + " to " + Format(pszFormat, Quantile(samples, 0.75));
+}
+
+// Each round's INSTALL.EXE figure over the same round's reference: the ratio as it comes out
+// round by round, so that the spread shows how far one run's ratio can be trusted.
+std::vector<double> RoundRatios(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0)
+            ratios.push_back(a[i] / b[i]);
+    return ratios;
+}
+
+std::string RatioSpread(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios = RoundRatios(a, b);
+    return Format("%.3f", Median(ratios)) + " (" + Format("%.3f", Quantile(ratios, 0.25)) + " to "
+         + Format("%.3f", Quantile(ratios, 0.75)) + ")";
 }
 
 std::string Calls(int nReads, int nWrites)
@@ -115,15 +133,21 @@ std::string FormatReport(const CSettings& s, const CMeasurements& m)
     if (b.nMessages != 0)
         r += "CDib showed " + std::to_string(b.nMessages) + " messages during the BMP operations.\n\n";
 
-    r += "Spread (25th to 75th percentile):\n\n"
-         "| figure | INSTALL.EXE | floor.exe or reference |\n|---|---|---|\n";
-    r += "| start-to-visible (ms) | " + Spread(a.startToVisible, 2) + " | " + Spread(f.startToVisible, 2) + " |\n";
-    r += "| peak working set (KB) | " + Spread(a.peakWorkingSet, 0) + " | " + Spread(f.peakWorkingSet, 0) + " |\n";
-    r += "| time per paint (ms, per-round medians) | " + Spread(a.paint, 2) + " | " + Spread(f.paint, 2) + " |\n";
-    r += "| click-to-hand-over (ms) | " + Spread(a.clickToHandOver, 2) + " | floor " + Spread(f.clickToHandOver, 2)
-       + "; bare CreateProcess " + Spread(m.bareCreateProcess, 2) + " |\n";
-    r += "| BMP load / store (ms) | " + Spread(b.load, 2) + " / " + Spread(b.store, 2) + " | "
-       + Spread(b.rawLoad, 2) + " / " + Spread(b.rawStore, 2) + " |\n";
+    r += "Spread: 25th to 75th percentile of the samples, and the ratio taken round by round "
+         "(median, then 25th to 75th percentile):\n\n"
+         "| figure | INSTALL.EXE | floor.exe or reference | ratio per round |\n|---|---|---|---|\n";
+    r += "| start-to-visible (ms) | " + Spread(a.startToVisible, 2) + " | " + Spread(f.startToVisible, 2) + " | "
+       + RatioSpread(a.startToVisible, f.startToVisible) + " |\n";
+    r += "| peak working set (KB) | " + Spread(a.peakWorkingSet, 0) + " | " + Spread(f.peakWorkingSet, 0) + " | "
+       + RatioSpread(a.peakWorkingSet, f.peakWorkingSet) + " |\n";
+    r += "| time per paint (ms, each round's median) | " + Spread(a.paint, 3) + " | " + Spread(f.paint, 3) + " | "
+       + RatioSpread(a.paint, f.paint) + " |\n";
+    r += "| click-to-hand-over (ms) | " + Spread(a.clickToHandOver, 2) + " | bare CreateProcess "
+       + Spread(m.bareCreateProcess, 2) + "; floor " + Spread(f.clickToHandOver, 2) + " | "
+       + RatioSpread(a.clickToHandOver, m.bareCreateProcess) + " |\n";
+    r += "| BMP load / store (ms) | " + Spread(b.load, 3) + " / " + Spread(b.store, 3) + " | "
+       + Spread(b.rawLoad, 3) + " / " + Spread(b.rawStore, 3) + " | " + RatioSpread(b.load, b.rawLoad)
+       + " / " + RatioSpread(b.store, b.rawStore) + " |\n";
     return r;
 }
 

@@ -75,6 +75,7 @@ TEST_F(AboutBoxTest, ShowsIconTextsAndOkCentredOverTheInstallDialog)
     EXPECT_LE(nLines, 3) << notice.text;
     EXPECT_LE(cyText, notice.rect.bottom - notice.rect.top) << notice.text;
 
+    EXPECT_TRUE(ShowsBlackAroundTheControls(about));
     EXPECT_TRUE(ShowsWhiteTextOnBlack(CWindow(controls[1].hwnd)));
     EXPECT_TRUE(ShowsWhiteTextOnBlack(CWindow(notice.hwnd)));
     CWindow ok = about.Control(IDOK);

@@ -4,6 +4,8 @@
 #include "CUserInput.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace e2e {
@@ -35,6 +37,15 @@ bool Contains(const std::vector<RECT>& rects, int x, int y)
         if (PtInRect(&rc, pt))
             return true;
     return false;
+}
+
+std::vector<RECT> VisibleControls(const CWindow& dialog)
+{
+    std::vector<RECT> controls;
+    for (const CControlInfo& control : dialog.Controls())
+        if (control.visible)
+            controls.push_back(control.rectInParent);
+    return controls;
 }
 
 // How many pixels of shown (a dialog's client area) differ from the picture at (x0, 0) on
@@ -149,11 +160,7 @@ int TitlePictureMargin(int cxClient, int cxPicture)
     CPixelBlock shown = CPixelBlock::GrabScreen(dialog.ClientRectOnScreen());
     if (shown.IsEmpty())
         return ::testing::AssertionFailure() << "nothing to see of " << dialog;
-    std::vector<RECT> controls;
-    for (const CControlInfo& control : dialog.Controls())
-        if (control.visible)
-            controls.push_back(control.rectInParent);
-
+    std::vector<RECT> controls = VisibleControls(dialog);
     std::string first;
     size_t nCompared = 0;
     size_t n = CountPictureDifferences(shown, controls, resources, xMargin, SIZE_MAX, &first,
@@ -203,6 +210,22 @@ bool SetClientWidth(const CWindow& dialog, int cxClient)
     return ::testing::AssertionFailure()
         << button << " shows mostly " << Hex(shown.MostCommon()) << " and " << shown.Count(text)
         << " pixels of " << Hex(text) << "; the system's face colour is " << Hex(face);
+}
+
+::testing::AssertionResult ShowsBlackAroundTheControls(const CWindow& dialog)
+{
+    CPixelBlock shown = CPixelBlock::GrabScreen(dialog.ClientRectOnScreen());
+    if (shown.IsEmpty())
+        return ::testing::AssertionFailure() << "nothing to see of " << dialog;
+    std::vector<RECT> controls = VisibleControls(dialog);
+    size_t nOther = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            nOther += !Contains(controls, x, y) && shown.At(x, y) != kBlack;
+    if (nOther == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << dialog << ": " << nOther
+                                         << " pixels beside the controls are not black";
 }
 
 ::testing::AssertionResult ShowsWhiteTextOnBlack(const CWindow& text)

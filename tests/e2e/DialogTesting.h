@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -58,6 +59,8 @@ bool SetClientWidth(const CWindow& dialog, int cxClient);
 
 // A push button with the system's face and text colours (not the dialog's black and white).
 ::testing::AssertionResult ShowsSystemColours(const CWindow& button);
+// The client area is black wherever no control stands.
+::testing::AssertionResult ShowsBlackAroundTheControls(const CWindow& dialog);
 // A static control with white text on black and nothing else.
 ::testing::AssertionResult ShowsWhiteTextOnBlack(const CWindow& text);
 

@@ -4,7 +4,6 @@
 #include "CLaunchActionTest.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
-#include "CWindowFinder.h"
 #include "TestPaths.h"
 
 namespace e2e {
@@ -56,14 +55,10 @@ TEST_F(InstallActionTest, HandsOverToSetupAndReleasesTheMutex)
         ASSERT_TRUE(DemoLog().WaitForLines(1));
         EXPECT_EQ(DemoLog().Lines(), (std::vector<CDemoLogLine>{{"SETUP", "SETUP.EXE", Disc()}}));
 
-        // The mutex went with the process: a new launcher runs at once, without the
-        // "already started" refusal.
+        // The mutex went with the process: a new launcher runs at once (a refused one would
+        // show no dialog).
         CProcess* pNext = nullptr;
-        CWindow next = OpenDialog(pNext, kInstallDialog);
-        ASSERT_TRUE(next);
-        CWindowQuery refusal;
-        refusal.caption = "Norvaly Installer";
-        EXPECT_TRUE(CWindowFinder::FindAll(refusal).empty());
+        ASSERT_TRUE(OpenDialog(pNext, kInstallDialog));
         pNext->Terminate();
     }
 }

@@ -29,8 +29,7 @@ void CInstallDlg::OnInstall()
     if (!OpenInstallRecord(keyInf))
         return;
     if (ReadInstallValue(keyInf, kValueUninstall, abValue)) {
-        MessageBox(kInstalledText, kInstallErrorCaption, MB_OK | MB_ICONWARNING);
-        GetDlgItem(IDC_INSTALL).EnableWindow(FALSE);
+        RefuseAction(kInstalledText, kInstallErrorCaption, IDC_INSTALL);
         return;
     }
     // Returns only when the setup program cannot be started; the user may try again.

@@ -23,20 +23,29 @@ BEGIN_MESSAGE_MAP(CPlayDlg, CTitlePictureDialog)
     ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
-void CPlayDlg::OnStart()
+BOOL CPlayDlg::ReadActionValue(const char* pszName, const char* pszMissingText,
+                               const char* pszMissingCaption, int nIDButton, CString& strValue)
 {
+    // Read at the moment of the click: the record may have changed since start-up.
     CRegKey keyInf;
     if (!OpenInstallRecord(keyInf))
-        return;
+        return FALSE;
     DWORD cbValue = 0;
-    if (!ReadInstallValue(keyInf, kValuePath, s_abSharedValue, &cbValue)) {
-        MessageBox(kGameDeletedText, kPlayErrorCaption, MB_OK | MB_ICONWARNING);
-        GetDlgItem(IDC_START).EnableWindow(FALSE);
-        return;
+    if (!ReadInstallValue(keyInf, pszName, s_abSharedValue, &cbValue)) {
+        RefuseAction(pszMissingText, pszMissingCaption, nIDButton);
+        return FALSE;
     }
+    strValue = InstallValueText(s_abSharedValue, cbValue);
+    return TRUE;
+}
+
+void CPlayDlg::OnStart()
+{
+    CString strGameFolder;
+    if (!ReadActionValue(kValuePath, kGameDeletedText, kPlayErrorCaption, IDC_START, strGameFolder))
+        return;
     // The game runs in its own folder. If the folder cannot be made current, or the game
     // cannot be started, nothing is shown and the user may try again.
-    CString strGameFolder = InstallValueText(s_abSharedValue, cbValue);
     if (ChangeDirectory(strGameFolder) == -1)
         return;
     CString strGamePath = MakeGamePath(strGameFolder);
@@ -45,19 +54,13 @@ void CPlayDlg::OnStart()
 
 void CPlayDlg::OnUninstall()
 {
-    CRegKey keyInf;
-    if (!OpenInstallRecord(keyInf))
+    CString strValue;
+    if (!ReadActionValue(kValueUninstall, kUninstalledText, kUninstallerCaption, IDC_UNINSTALL, strValue))
         return;
-    DWORD cbValue = 0;
-    if (!ReadInstallValue(keyInf, kValueUninstall, s_abSharedValue, &cbValue)) {
-        MessageBox(kUninstalledText, kUninstallerCaption, MB_OK | MB_ICONWARNING);
-        GetDlgItem(IDC_UNINSTALL).EnableWindow(FALSE);
-        return;
-    }
     // A value without "-f" names no uninstaller we could start soundly: nothing happens,
     // and the button stays as it is.
     CLaunchRequest request;
-    if (!MakeUninstallRequest(InstallValueText(s_abSharedValue, cbValue), request))
+    if (!MakeUninstallRequest(strValue, request))
         return;
     OverlayLaunch(request.strProgram, request.strCommandLine);
 }

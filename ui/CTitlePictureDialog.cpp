@@ -90,6 +90,12 @@ void CTitlePictureDialog::OnSysCommand(UINT nID, LPARAM lParam)
     }
 }
 
+void CTitlePictureDialog::RefuseAction(const char* pszText, const char* pszCaption, int nIDButton)
+{
+    MessageBox(pszText, pszCaption, MB_OK | MB_ICONWARNING);
+    GetDlgItem(nIDButton).EnableWindow(FALSE);
+}
+
 HCURSOR CTitlePictureDialog::OnQueryDragIcon()
 {
     return reinterpret_cast<HCURSOR>(m_hIcon);

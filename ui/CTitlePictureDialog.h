@@ -21,6 +21,10 @@ protected:
     // command gets the system's handling.
     void OnSysCommand(UINT nID, LPARAM lParam);
 
+    // Tells the user in a box owned by the dialog why an action starts nothing, then
+    // disables the action's button for the rest of the dialog's life.
+    void RefuseAction(const char* pszText, const char* pszCaption, int nIDButton);
+
     CDib m_dib;     // the title picture; points into the bitmap resource without owning it
     HICON m_hIcon;  // a shared icon from the resource loader: never destroyed
 

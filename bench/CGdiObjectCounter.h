@@ -16,7 +16,6 @@ public:
     // -1 when the objects of this process cannot be counted.
     int Count(HANDLE hProcess) const;
 
-    bool Works() const { return m_way != wayNone; }
     // How the count is taken, for the results.
     const char* Method() const;
 

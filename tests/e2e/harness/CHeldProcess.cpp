@@ -166,23 +166,6 @@ bool CHeldProcess::Release()
     return bOk;
 }
 
-bool CHeldProcess::IsRunning() const
-{
-    return m_hProcess != NULL && WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT;
-}
-
-bool CHeldProcess::WaitForExit(DWORD dwTimeout) const
-{
-    return m_hProcess != NULL && WaitForSingleObject(m_hProcess, dwTimeout) == WAIT_OBJECT_0;
-}
-
-std::optional<DWORD> CHeldProcess::ExitCode() const
-{
-    DWORD dwCode;
-    if (IsRunning() || m_hProcess == NULL || !GetExitCodeProcess(m_hProcess, &dwCode))
-        return std::nullopt;
-    return dwCode;
-}
 
 void CHeldProcess::Terminate()
 {

@@ -36,9 +36,9 @@ public:
     bool Release();
 
     DWORD Id() const { return m_dwProcessId; }
-    bool IsRunning() const;
-    bool WaitForExit(DWORD dwTimeout) const;
-    std::optional<DWORD> ExitCode() const;
+    bool IsRunning() const { return IsProcessRunning(m_hProcess); }
+    bool WaitForExit(DWORD dwTimeout) const { return WaitForProcessExit(m_hProcess, dwTimeout); }
+    std::optional<DWORD> ExitCode() const { return ProcessExitCode(m_hProcess); }
     void Terminate();
 
 private:

@@ -63,20 +63,20 @@ bool CProcess::Start(const CStartInfo& info)
     return true;
 }
 
-bool CProcess::IsRunning() const
+bool IsProcessRunning(HANDLE hProcess)
 {
-    return m_hProcess != NULL && WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT;
+    return hProcess != NULL && WaitForSingleObject(hProcess, 0) == WAIT_TIMEOUT;
 }
 
-bool CProcess::WaitForExit(DWORD dwTimeout) const
+bool WaitForProcessExit(HANDLE hProcess, DWORD dwTimeout)
 {
-    return m_hProcess != NULL && WaitForSingleObject(m_hProcess, dwTimeout) == WAIT_OBJECT_0;
+    return hProcess != NULL && WaitForSingleObject(hProcess, dwTimeout) == WAIT_OBJECT_0;
 }
 
-std::optional<DWORD> CProcess::ExitCode() const
+std::optional<DWORD> ProcessExitCode(HANDLE hProcess)
 {
     DWORD dwCode;
-    if (IsRunning() || m_hProcess == NULL || !GetExitCodeProcess(m_hProcess, &dwCode))
+    if (IsProcessRunning(hProcess) || hProcess == NULL || !GetExitCodeProcess(hProcess, &dwCode))
         return std::nullopt;
     return dwCode;
 }

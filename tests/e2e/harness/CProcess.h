@@ -21,6 +21,14 @@ struct CStartInfo {
     CEnvironment environment = CEnvironment::Current();
 };
 
+// The state of a process by its handle (null: never started), for CProcess and the other
+// holders of a started program.
+bool IsProcessRunning(HANDLE hProcess);
+// True once the process has ended, false when it still runs after dwTimeout ms.
+bool WaitForProcessExit(HANDLE hProcess, DWORD dwTimeout);
+// Empty while it runs.
+std::optional<DWORD> ProcessExitCode(HANDLE hProcess);
+
 class CProcess {
 public:
     CProcess() = default;
@@ -38,11 +46,9 @@ public:
     DWORD Id() const { return m_dwId; }
     HANDLE Handle() const { return m_hProcess; }
 
-    bool IsRunning() const;
-    // True once the program has ended, false when it still runs after dwTimeout ms.
-    bool WaitForExit(DWORD dwTimeout) const;
-    // Empty while it runs.
-    std::optional<DWORD> ExitCode() const;
+    bool IsRunning() const { return IsProcessRunning(m_hProcess); }
+    bool WaitForExit(DWORD dwTimeout) const { return WaitForProcessExit(m_hProcess, dwTimeout); }
+    std::optional<DWORD> ExitCode() const { return ProcessExitCode(m_hProcess); }
     // Waits until the program waits for user input with nothing left to do (first paint done).
     bool WaitForIdle(DWORD dwTimeout) const;
     // Ends the program at once, if it still runs, and waits until it is gone.

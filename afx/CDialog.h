@@ -59,7 +59,7 @@ private:
 
     HWND FindOwner() const;
 
-    UINT m_nIDHelp;
+    UINT m_nIDHelp;  // the template number; F1 asks for help at 0x20000 plus it
     CDialog* m_pOuter = nullptr;
     BOOL m_bTemplateAtOrigin = FALSE;
     CWnd* m_pParentWnd;

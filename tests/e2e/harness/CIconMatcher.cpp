@@ -48,21 +48,7 @@ size_t CountDifferent(const CPixelBlock& a, const CPixelBlock& b)
 
 CPixelBlock Render(LPCSTR id, int cx, int cy, COLORREF background)
 {
-    HDC hdcScreen = GetDC(NULL);
-    HDC hdc = CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
-    HGDIOBJ hOld = SelectObject(hdc, hbm);
-    RECT rc = {0, 0, cx, cy};
-    HBRUSH hbr = CreateSolidBrush(background);
-    FillRect(hdc, &rc, hbr);
-    DeleteObject(hbr);
-    DrawIconEx(hdc, 0, 0, LoadIconA(NULL, id), cx, cy, 0, NULL, DI_NORMAL);
-    CPixelBlock block = CPixelBlock::Grab(hdc, rc);
-    SelectObject(hdc, hOld);
-    DeleteObject(hbm);
-    DeleteDC(hdc);
-    ReleaseDC(NULL, hdcScreen);
-    return block;
+    return CPixelBlock::DrawnIcon(LoadIconA(NULL, id), cx, cy, background);
 }
 
 // The colour around the icon: the most common colour of the block's outermost rows, which

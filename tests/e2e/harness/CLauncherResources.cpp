@@ -64,20 +64,7 @@ CPixelBlock CLauncherResources::DrawIcon(int cxImage, int cyImage, int cxDraw, i
                                                 cxImage, cyImage, 0));
     if (hIcon == NULL)
         return block;
-    HDC hdcScreen = GetDC(NULL);
-    HDC hdc = CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cxDraw, cyDraw);
-    HGDIOBJ hOld = SelectObject(hdc, hbm);
-    RECT rc = {0, 0, cxDraw, cyDraw};
-    HBRUSH hbr = CreateSolidBrush(background);
-    FillRect(hdc, &rc, hbr);
-    DeleteObject(hbr);
-    if (DrawIconEx(hdc, 0, 0, hIcon, cxDraw, cyDraw, 0, NULL, DI_NORMAL))
-        block = CPixelBlock::Grab(hdc, rc);
-    SelectObject(hdc, hOld);
-    DeleteObject(hbm);
-    DeleteDC(hdc);
-    ReleaseDC(NULL, hdcScreen);
+    block = CPixelBlock::DrawnIcon(hIcon, cxDraw, cyDraw, background);
     DestroyIcon(hIcon);
     return block;
 }

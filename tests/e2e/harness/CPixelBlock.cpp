@@ -20,6 +20,26 @@ CPixelBlock CPixelBlock::GrabScreen()
     return GrabScreen(rc);
 }
 
+CPixelBlock CPixelBlock::DrawnIcon(HICON hIcon, int cx, int cy, COLORREF background)
+{
+    CPixelBlock block;
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdc = CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    RECT rc = {0, 0, cx, cy};
+    HBRUSH hbr = CreateSolidBrush(background);
+    FillRect(hdc, &rc, hbr);
+    DeleteObject(hbr);
+    if (DrawIconEx(hdc, 0, 0, hIcon, cx, cy, 0, NULL, DI_NORMAL))
+        block = Grab(hdc, rc);
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+    ReleaseDC(NULL, hdcScreen);
+    return block;
+}
+
 CPixelBlock CPixelBlock::Grab(HDC hdc, const RECT& rc)
 {
     CPixelBlock block;

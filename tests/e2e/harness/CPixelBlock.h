@@ -18,6 +18,9 @@ public:
     static CPixelBlock GrabScreen();
     // rc in the coordinates of hdc.
     static CPixelBlock Grab(HDC hdc, const RECT& rc);
+    // hIcon drawn at cx by cy on a background of one colour, as the screen would show it;
+    // empty when it cannot be drawn.
+    static CPixelBlock DrawnIcon(HICON hIcon, int cx, int cy, COLORREF background);
     // Grabs rc until it has stayed the same for dwQuiet ms and returns that grab (the last
     // one taken when dwTimeout runs out first). Under Wine a window's drawing reaches the
     // screen a moment after its program has gone idle.

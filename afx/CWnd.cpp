@@ -42,16 +42,27 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    *pResult = 0;
+    // A handler may run a nested message loop (a modal dialog), in which other messages to
+    // this window are dispatched on this same object. Each dispatch keeps its own request
+    // for the default handling: the outer one's is put back when the nested one ends.
+    BOOL bOuterUseDefault = m_bUseDefault;
     m_bUseDefault = FALSE;
-    if (message == WM_COMMAND)
-        return OnCommand(wParam, lParam) && !m_bUseDefault;
+    BOOL bHandled = Dispatch(message, wParam, lParam, pResult);
+    BOOL bUseDefault = m_bUseDefault;
+    m_bUseDefault = bOuterUseDefault;
+    return bHandled && !bUseDefault;
+}
 
+BOOL CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (message == WM_COMMAND)
+        return OnCommand(wParam, lParam);
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(message, 0, 0);
     if (pEntry == nullptr)
         return FALSE;
     *pResult = pEntry->pfnThunk(this, message, wParam, lParam);
-    return !m_bUseDefault;
+    return TRUE;
 }
 
 namespace afx_thunk {

@@ -47,5 +47,8 @@ protected:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
 private:
-    BOOL m_bUseDefault = FALSE;
+    // The dispatch of one message, without the request for the default handling.
+    BOOL Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    BOOL m_bUseDefault = FALSE;  // asked for by the handler of the message being dispatched
 };

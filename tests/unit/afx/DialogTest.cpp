@@ -114,6 +114,64 @@ TEST(Dialog, NestedDialogIsOwnedByTheMainWindowWhichWaitsDisabled)
     EXPECT_TRUE(IsCentredIn(rcNested, rcOuter));
 }
 
+// Its answer to WM_QUERYDRAGICON is the outer handler of the re-entrancy test: it runs a
+// nested dialog, during which the watcher sends the dialog a control-colour request that is
+// handled (the application has colours) or left to the system (it has none), and then gives
+// its own answer or asks for the default handling.
+class CReentrantDialog : public COuterDialog {
+public:
+    explicit CReentrantDialog(BOOL bOuterDefault) : m_bOuterDefault(bOuterDefault) {}
+    HCURSOR OnQueryDragIcon()
+    {
+        if (m_bOuterDefault)
+            Default();
+        OnNested();
+        return kOwnAnswer;
+    }
+    static inline const HCURSOR kOwnAnswer = reinterpret_cast<HCURSOR>(0x1234);
+    BOOL m_bOuterDefault;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReentrantDialog, COuterDialog)
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+TEST(Dialog, NestedLoopLeavesTheOuterMessageItsOwnResult)
+{
+    // Outer handler answers itself while the nested message asks for the default, and the
+    // other way round: either way the outer result is what the outer handler chose.
+    for (BOOL bOuterDefault : { FALSE, TRUE }) {
+        CWinApp app;
+        if (bOuterDefault)
+            app.SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
+        CReentrantDialog dlg(bOuterDefault);
+        LRESULT lOuterResult = 0;
+        CWatcher watcher([&] {
+            HWND hOuter = WaitForVisibleWindow("Outer test dialog");
+            if (hOuter == nullptr)
+                return;
+            std::thread asker([&] { lOuterResult = ::SendMessageA(hOuter, WM_QUERYDRAGICON, 0, 0); });
+            HWND hNested = WaitForVisibleWindow("Nested test dialog");
+            HDC hDC = ::CreateCompatibleDC(nullptr);
+            ::SendMessageA(hOuter, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hDC),
+                           reinterpret_cast<LPARAM>(hOuter));
+            ::DeleteDC(hDC);
+            ::PostMessageA(hNested, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            asker.join();
+            ::PostMessageA(hOuter, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(IDCANCEL, dlg.m_nNestedResult) << "the nested dialog ran";
+        if (bOuterDefault)
+            EXPECT_NE(reinterpret_cast<LRESULT>(CReentrantDialog::kOwnAnswer), lOuterResult)
+                << "the outer handler asked for the default handling";
+        else
+            EXPECT_EQ(reinterpret_cast<LRESULT>(CReentrantDialog::kOwnAnswer), lOuterResult)
+                << "the outer handler gave its own answer";
+    }
+}
+
 TEST(Dialog, MissingTemplateGivesMinusOne)
 {
     CDialog dlg(4711);

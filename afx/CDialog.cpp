@@ -1,6 +1,7 @@
 // Modal dialogs: creation from the template, the modal loop with the dialog manager's
 // keyboard handling, F1, centring, and the standard OK / Cancel / colour handling.
 #include "afx/CDialog.h"
+#include "afx/AfxResource.h"
 #include "afx/CDC.h"
 #include "afx/CWinApp.h"
 
@@ -41,15 +42,23 @@ HWND CDialog::FindOwner() const
         pOwner = AfxGetApp()->m_pMainWnd;
     if (pOwner == nullptr || pOwner == this || pOwner->m_hWnd == nullptr)
         return nullptr;
-    return ::GetAncestor(pOwner->m_hWnd, GA_ROOT);
+    // The top-level window that holds it, up the chain of parents (GetParent gives a
+    // top-level window's owner, so the walk stops at the first window that is no child).
+    HWND hWnd = pOwner->m_hWnd;
+    while (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {
+        HWND hParent = ::GetParent(hWnd);
+        if (hParent == nullptr)
+            break;
+        hWnd = hParent;
+    }
+    return hWnd;
 }
 
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC hRes = ::FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDHelp), MAKEINTRESOURCEA(5));
-    HGLOBAL hTemplate = hRes ? ::LoadResource(hInst, hRes) : nullptr;
-    const BYTE* pTemplate = hTemplate ? static_cast<const BYTE*>(::LockResource(hTemplate)) : nullptr;
+    const BYTE* pTemplate =
+        static_cast<const BYTE*>(AfxLockResource(hInst, MAKEINTRESOURCEA(m_nIDHelp), RT_DIALOG));
     if (pTemplate == nullptr)
         return -1;
     // Position of the template: DLGTEMPLATEEX (signature 0xFFFF) or the classic DLGTEMPLATE.

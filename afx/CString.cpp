@@ -1,6 +1,7 @@
 // CString's storage: one heap block per non-empty string, allocated through the class
 // library's operator new (which raises CMemoryException when the heap is exhausted).
 #include "afx/CString.h"
+#include "afx/AfxResource.h"
 #include "afx/CWinApp.h"
 #include <string.h>
 
@@ -73,13 +74,8 @@ BOOL CString::LoadString(UINT nID)
 {
     // A string-table entry is at most 65535 characters; read it straight from the resource
     // block so no fixed buffer limits it.
-    HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC hRes = ::FindResourceA(hInst, MAKEINTRESOURCEA((nID >> 4) + 1), MAKEINTRESOURCEA(6));
-    const WORD* pBlock = nullptr;
-    if (hRes != nullptr) {
-        HGLOBAL hData = ::LoadResource(hInst, hRes);
-        pBlock = hData ? static_cast<const WORD*>(::LockResource(hData)) : nullptr;
-    }
+    const WORD* pBlock = static_cast<const WORD*>(
+        AfxLockResource(AfxGetResourceHandle(), MAKEINTRESOURCEA((nID >> 4) + 1), RT_STRING));
     if (pBlock == nullptr) {
         Assign(nullptr, 0);
         return FALSE;

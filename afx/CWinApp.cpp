@@ -13,6 +13,26 @@ const char kFailedToLaunchHelp[] = "Failed to launch help.";
 // The window procedure a message box had before the hook gave it our colours.
 const char kOldProcProp[] = "AfxOldWndProc";
 
+// A message box is subclassed with the calls of its own character set: one of the wide kind
+// (every system of the NT family makes them so) with the wide pair, which the 95 family has
+// only as stubs that fail. The wide pair is looked up when the hook is set, so that the
+// program imports neither and loads on every system.
+LONG (WINAPI* s_pfnSetWindowLongW)(HWND, int, LONG);
+LRESULT (WINAPI* s_pfnCallWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
+
+template <class F> void LookUpInUser32(F& pfn, const char* pszName)
+{
+    pfn = reinterpret_cast<F>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleA("USER32"), pszName)));
+}
+
+LONG SetWindowProc(HWND hWnd, WNDPROC pfnProc)
+{
+    LONG lProc = reinterpret_cast<LONG>(pfnProc);
+    return ::IsWindowUnicode(hWnd) ? s_pfnSetWindowLongW(hWnd, GWLP_WNDPROC, lProc)
+                                   : ::SetWindowLongA(hWnd, GWLP_WNDPROC, lProc);
+}
+
 LRESULT CALLBACK MessageBoxColorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC pfnOld = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kOldProcProp));
@@ -21,10 +41,11 @@ LRESULT CALLBACK MessageBoxColorProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         if (hBrush != nullptr)
             return reinterpret_cast<LRESULT>(hBrush);
     } else if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+        SetWindowProc(hWnd, pfnOld);
         ::RemovePropA(hWnd, kOldProcProp);
     }
-    return ::CallWindowProcW(pfnOld, hWnd, message, wParam, lParam);
+    return (::IsWindowUnicode(hWnd) ? s_pfnCallWindowProcW : ::CallWindowProcA)(
+        pfnOld, hWnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -55,7 +76,6 @@ CWinApp::CWinApp(const char* pszAppName) : m_pszAppName(pszAppName)
 
 CWinApp::~CWinApp()
 {
-    CleanUp();
     if (s_pCurrentApp == this)
         s_pCurrentApp = nullptr;
 }
@@ -101,29 +121,29 @@ void CWinApp::SetNamesFromModule(HMODULE hModule)
 
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
 {
-    if (m_hDlgBkBrush != nullptr)
-        ::DeleteObject(m_hDlgBkBrush);
-    m_hDlgBkBrush = ::CreateSolidBrush(clrCtlBk);
+    m_hDlgBkBrush.Attach(::CreateSolidBrush(clrCtlBk));
     m_crDlgBk = clrCtlBk;
     m_crDlgText = clrCtlText;
     // Message boxes are the system's own dialogs: the hook gives each one our colours as it
     // is created. It stays for the rest of the run.
-    if (m_hCbtHook == nullptr)
-        m_hCbtHook = ::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
+    if (m_hCbtHook == nullptr) {
+        LookUpInUser32(s_pfnSetWindowLongW, "SetWindowLongW");
+        LookUpInUser32(s_pfnCallWindowProcW, "CallWindowProcW");
+        m_hCbtHook.Attach(::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId()));
+    }
 }
 
 LRESULT CALLBACK CWinApp::CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
     CWinApp* pApp = AfxGetApp();
-    HHOOK hHook = pApp ? pApp->m_hCbtHook : nullptr;
+    HHOOK hHook = pApp ? static_cast<HHOOK>(pApp->m_hCbtHook) : nullptr;
     if (nCode == HCBT_CREATEWND && !CDialog::IsCreatingOwnDialog()) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         const CREATESTRUCTA* pcs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
         char szClass[16];
         if (!(pcs->style & WS_CHILD) && ::GetClassNameA(hWnd, szClass, sizeof szClass) &&
             strcmp(szClass, "#32770") == 0 && ::GetPropA(hWnd, kOldProcProp) == nullptr) {
-            LONG_PTR pfnOld = ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC,
-                                                  reinterpret_cast<LONG_PTR>(MessageBoxColorProc));
+            LONG pfnOld = SetWindowProc(hWnd, MessageBoxColorProc);
             ::SetPropA(hWnd, kOldProcProp, reinterpret_cast<HANDLE>(pfnOld));
         }
     }
@@ -132,14 +152,9 @@ LRESULT CALLBACK CWinApp::CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
 
 void CWinApp::CleanUp()
 {
-    if (m_hCbtHook != nullptr) {
-        ::UnhookWindowsHookEx(m_hCbtHook);
-        m_hCbtHook = nullptr;
-    }
-    if (m_hDlgBkBrush != nullptr) {
-        ::DeleteObject(m_hDlgBkBrush);
-        m_hDlgBkBrush = nullptr;
-    }
+    // The hook first: no box may be given the brush once it is gone.
+    m_hCbtHook.Close();
+    m_hDlgBkBrush.Close();
 }
 
 int CWinApp::DoMessageBox(const char* pszPrompt, UINT nType, UINT nIDPrompt)

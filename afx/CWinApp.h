@@ -2,6 +2,7 @@
 // the entry point (AfxWinMain) fills in the start-up data and runs InitInstance.
 #pragma once
 #include "afx/CCmdTarget.h"
+#include "afx/COwned.h"
 
 class CWnd;
 
@@ -49,7 +50,8 @@ public:
 
     // Derives the application name and help-file path from the module's path.
     void SetNamesFromModule(HMODULE hModule);
-    // Releases what SetDialogBkColor acquired; run by AfxWinMain after ExitInstance.
+    // Releases what SetDialogBkColor acquired; run by AfxWinMain after ExitInstance (the
+    // destructor would release it too, later).
     void CleanUp();
 
     DECLARE_MESSAGE_MAP()
@@ -60,10 +62,10 @@ private:
     char m_szModulePath[MAX_PATH] = {};
     char m_szAppName[MAX_PATH] = {};
     char m_szHelpPath[MAX_PATH + 4] = {};
-    HBRUSH m_hDlgBkBrush = nullptr;  // owned; deleted by CleanUp
+    CBrush m_hDlgBkBrush;
     COLORREF m_crDlgBk = RGB(192, 192, 192);
     COLORREF m_crDlgText = RGB(0, 0, 0);
-    HHOOK m_hCbtHook = nullptr;      // owned; removed by CleanUp
+    CHook m_hCbtHook;
 };
 
 CWinApp* AfxGetApp();

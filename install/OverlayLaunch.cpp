@@ -1,5 +1,6 @@
 // The overlay launch and the change of directory of the launch actions.
 #include "install/OverlayLaunch.h"
+#include "afx/COwned.h"
 #include <string.h>
 
 namespace {
@@ -60,16 +61,15 @@ int OverlayLaunch(const char* pszProgram, const char* pszCommandLine)
         return -1;
 
     // CreateProcessA may write into the command line it is given: hand it a copy.
-    CString strCommandLine(pszCommandLine);
-    char* pszWritable = new char[strCommandLine.GetLength() + 1];
-    memcpy(pszWritable, static_cast<const char*>(strCommandLine), strCommandLine.GetLength() + 1);
+    size_t cbCommandLine = strlen(pszCommandLine) + 1;
+    CCharArray pszWritable(new char[cbCommandLine]);
+    memcpy(pszWritable, pszCommandLine, cbCommandLine);
 
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     BOOL bCreated = ::CreateProcessA(strModule, pszWritable, nullptr, nullptr, TRUE, 0,
                                      nullptr, nullptr, &si, &pi);
-    delete[] pszWritable;
     if (!bCreated)
         return -1;
 

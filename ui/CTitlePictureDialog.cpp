@@ -1,5 +1,6 @@
 // The title-picture frame: initialisation and painting.
 #include "ui/CTitlePictureDialog.h"
+#include "afx/AfxResource.h"
 #include "afx/CDC.h"
 #include "afx/CString.h"
 #include "afx/CWinApp.h"
@@ -31,9 +32,7 @@ BOOL CTitlePictureDialog::OnInitDialog()
     // The picture is drawn straight from the loaded resource, which stays mapped with the
     // program image for the whole run and is never freed. Should it be missing, the dialog
     // shows without it.
-    HRSRC hRes = ::FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_TITLE), MAKEINTRESOURCEA(2));
-    HGLOBAL hData = hRes ? ::LoadResource(nullptr, hRes) : nullptr;
-    void* pPacked = hData ? ::LockResource(hData) : nullptr;
+    void* pPacked = AfxLockResource(nullptr, MAKEINTRESOURCEA(IDB_TITLE), RT_BITMAP);
     if (pPacked != nullptr)
         m_dib.AttachPacked(pPacked, FALSE, nullptr);
     return TRUE;

@@ -6,7 +6,14 @@ namespace {
 const char kSetupProgram[] = "SETUP.EXE";
 const char kGameFile[] = "\\qzdemo.exe";
 const char kUninstallSwitch[] = "-f";
+
+void AppendQuoted(CString& str, const char* psz)
+{
+    str += "\"";
+    str += psz;
+    str += "\"";
 }
+}  // namespace
 
 CString InstallValueText(const BYTE* pData, DWORD cbRead)
 {
@@ -21,11 +28,19 @@ CLaunchRequest MakeInstallRequest()
     return CLaunchRequest{ CString(kSetupProgram), CString(kSetupProgram) };
 }
 
-CString MakeGamePath(const char* pszGameFolder)
+CLaunchRequest MakePlayRequest(const char* pszGameFolder)
 {
-    CString strPath(pszGameFolder);
-    strPath += kGameFile;
-    return strPath;
+    CLaunchRequest request;
+    request.strProgram = pszGameFolder;
+    request.strProgram += kGameFile;
+    // A game that reads its arguments splits its command line at blanks and tabs: in quotes,
+    // a path such as C:\Program Files\... stays its program name.
+    const char* pszPath = request.strProgram;
+    if (strchr(pszPath, ' ') || strchr(pszPath, '\t'))
+        AppendQuoted(request.strCommandLine, pszPath);
+    else
+        request.strCommandLine = pszPath;
+    return request;
 }
 
 BOOL MakeUninstallRequest(const char* pszValue, CLaunchRequest& request)
@@ -35,8 +50,7 @@ BOOL MakeUninstallRequest(const char* pszValue, CLaunchRequest& request)
         return FALSE;
     request.strProgram = CString(pszValue, static_cast<int>(pszSwitch - pszValue));
     // Built on the heap to its full length: a long value is neither cut nor overflows.
-    request.strCommandLine = " -f\"";
-    request.strCommandLine += pszSwitch + 2;
-    request.strCommandLine += "\"";
+    request.strCommandLine = " -f";
+    AppendQuoted(request.strCommandLine, pszSwitch + 2);
     return TRUE;
 }

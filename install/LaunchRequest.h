@@ -15,8 +15,9 @@ CString InstallValueText(const BYTE* pData, DWORD cbRead);
 // The setup program in the current directory: "SETUP.EXE", command line "SETUP.EXE".
 CLaunchRequest MakeInstallRequest();
 
-// The folder's qzdemo.exe, with the same text as command line and no quotes added.
-CString MakeGamePath(const char* pszGameFolder);
+// The folder's qzdemo.exe, every character of the folder kept. Its command line is the same
+// path, put in double quotes when it holds a blank or a tab.
+CLaunchRequest MakePlayRequest(const char* pszGameFolder);
 
 // Splits the "Uninstall" value at its first "-f" (case sensitive): the program is the text
 // before it, blank included; the command line is ` -f"<rest>"`. FALSE when the value holds

@@ -48,8 +48,8 @@ void CPlayDlg::OnStart()
     // cannot be started, nothing is shown and the user may try again.
     if (ChangeDirectory(strGameFolder) == -1)
         return;
-    CString strGamePath = MakeGamePath(strGameFolder);
-    OverlayLaunch(strGamePath, strGamePath);
+    CLaunchRequest request = MakePlayRequest(strGameFolder);
+    OverlayLaunch(request.strProgram, request.strCommandLine);
 }
 
 void CPlayDlg::OnUninstall()

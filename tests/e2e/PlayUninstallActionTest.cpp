@@ -42,15 +42,18 @@ protected:
 };
 
 struct CGameCase {
-    const char* path;       // the "Path" value
-    const char* folder;     // where the game runs
+    const char* path;         // the "Path" value
+    const char* folder;       // where the game runs
+    const char* commandLine;  // what the game is started with
 };
 
 const CGameCase kGames[] = {
-    {"C:\\Games\\Norvaly", "C:\\Games\\Norvaly"},
-    {"C:\\Games\\Kalmora Demos\\Norvaly 1.0", "C:\\Games\\Kalmora Demos\\Norvaly 1.0"},
+    {"C:\\Games\\Norvaly", "C:\\Games\\Norvaly", "C:\\Games\\Norvaly\\qzdemo.exe"},
+    // With blanks in the path, the command line holds it in quotes.
+    {"C:\\Games\\Kalmora Demos\\Norvaly 1.0", "C:\\Games\\Kalmora Demos\\Norvaly 1.0",
+     "\"C:\\Games\\Kalmora Demos\\Norvaly 1.0\\qzdemo.exe\""},
     // Nothing is trimmed: two backslashes before qzdemo.exe.
-    {"C:\\Games\\Norvaly\\", "C:\\Games\\Norvaly"},
+    {"C:\\Games\\Norvaly\\", "C:\\Games\\Norvaly", "C:\\Games\\Norvaly\\\\qzdemo.exe"},
 };
 
 TEST_F(PlayUninstallActionTest, StartStartsTheGameInItsFolder)
@@ -70,8 +73,7 @@ TEST_F(PlayUninstallActionTest, StartStartsTheGameInItsFolder)
         CWindow dialog = OpenPlayDialog(pLauncher, c.path, kSomeUninstall);
         ASSERT_TRUE(dialog);
         std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kStartButton, 2);
-        std::string game = std::string(c.path) + "\\qzdemo.exe";
-        EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"QZDEMO", game, c.folder},
+        EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"QZDEMO", c.commandLine, c.folder},
                                                     {"DRIVE", "=C:", c.folder}}));
     }
 }

@@ -13,11 +13,22 @@ TEST(LaunchRequest, InstallStartsTheSetupProgramByItsBareName)
     EXPECT_STREQ("SETUP.EXE", request.strCommandLine);
 }
 
-TEST(LaunchRequest, GamePathKeepsEveryCharacterOfTheFolder)
+TEST(LaunchRequest, PlayKeepsTheFolderAndQuotesACommandLineWithBlanks)
 {
-    EXPECT_STREQ("C:\\GAMES\\DEMO\\qzdemo.exe", MakeGamePath("C:\\GAMES\\DEMO"));
-    EXPECT_STREQ("C:\\GAMES\\DEMO\\\\qzdemo.exe", MakeGamePath("C:\\GAMES\\DEMO\\"));
-    EXPECT_STREQ("C:\\Program Files\\Kalmora\\qzdemo.exe", MakeGamePath("C:\\Program Files\\Kalmora"));
+    struct Case { const char* pszFolder; const char* pszProgram; const char* pszCommandLine; };
+    const Case cases[] = {
+        { "C:\\GAMES\\DEMO", "C:\\GAMES\\DEMO\\qzdemo.exe", "C:\\GAMES\\DEMO\\qzdemo.exe" },
+        { "C:\\GAMES\\DEMO\\", "C:\\GAMES\\DEMO\\\\qzdemo.exe", "C:\\GAMES\\DEMO\\\\qzdemo.exe" },
+        { "C:\\Program Files\\Kalmora", "C:\\Program Files\\Kalmora\\qzdemo.exe",
+          "\"C:\\Program Files\\Kalmora\\qzdemo.exe\"" },
+        { "C:\\TAB\tGAMES", "C:\\TAB\tGAMES\\qzdemo.exe", "\"C:\\TAB\tGAMES\\qzdemo.exe\"" },
+        { " ", " \\qzdemo.exe", "\" \\qzdemo.exe\"" },
+    };
+    for (const Case& c : cases) {
+        CLaunchRequest request = MakePlayRequest(c.pszFolder);
+        EXPECT_STREQ(c.pszProgram, request.strProgram) << c.pszFolder;
+        EXPECT_STREQ(c.pszCommandLine, request.strCommandLine) << c.pszFolder;
+    }
 }
 
 TEST(LaunchRequest, UninstallSplitsAtTheFirstLowerCaseSwitch)

@@ -35,9 +35,5 @@ BOOL CInstallApp::InitInstance()
 
 BOOL CInstallApp::IsInstalled()
 {
-    BYTE abValue[kInstallValueSize] = {};
-    CRegKey keyInf;
-    if (!OpenInstallRecord(keyInf))
-        return FALSE;
-    return ReadInstallValue(keyInf, kValueUninstall, abValue);
+    return IsGameInstalled();
 }

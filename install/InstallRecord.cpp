@@ -31,6 +31,16 @@ BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)
     return TRUE;
 }
 
+BOOL IsGameInstalled(BOOL* pbOpened, const InstallRecordRegistry& registry)
+{
+    BYTE abValue[kInstallValueSize] = {};
+    CRegKey keyInf;
+    BOOL bOpened = OpenInstallRecord(keyInf, registry);
+    if (pbOpened != nullptr)
+        *pbOpened = bOpened;
+    return bOpened && ReadInstallValue(keyInf, kValueUninstall, abValue);
+}
+
 BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
                       DWORD* pcbRead)
 {

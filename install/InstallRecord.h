@@ -24,6 +24,11 @@ extern const InstallRecordRegistry kSystemRegistry;
 // FALSE when a level can be neither opened nor created.
 BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry = kSystemRegistry);
 
+// TRUE when the record holds the value "Uninstall", read into a zeroed buffer of its own.
+// FALSE when it does not, or when the record cannot be opened; *pbOpened (if given) says
+// which.
+BOOL IsGameInstalled(BOOL* pbOpened = nullptr, const InstallRecordRegistry& registry = kSystemRegistry);
+
 // Reads value pszName into the 256-byte buffer, unchanged whatever its type. TRUE when it
 // is present and fits; *pcbRead (if given) receives the number of bytes it holds.
 BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],

@@ -24,14 +24,13 @@ void CInstallDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 void CInstallDlg::OnInstall()
 {
     // Read at the moment of the click: the record may have changed since start-up.
-    BYTE abValue[kInstallValueSize] = {};
-    CRegKey keyInf;
-    if (!OpenInstallRecord(keyInf))
-        return;
-    if (ReadInstallValue(keyInf, kValueUninstall, abValue)) {
+    BOOL bOpened = FALSE;
+    if (IsGameInstalled(&bOpened)) {
         RefuseAction(kInstalledText, kInstallErrorCaption, IDC_INSTALL);
         return;
     }
+    if (!bOpened)
+        return;
     // Returns only when the setup program cannot be started; the user may try again.
     CLaunchRequest request = MakeInstallRequest();
     OverlayLaunch(request.strProgram, request.strCommandLine);

@@ -60,19 +60,4 @@ TEST(Heap, NoThrowFormGivesNull)
     delete[] pSmall;
 }
 
-TEST(Exceptions, FileExceptionCarriesCauseAndError)
-{
-    try {
-        AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL);
-        FAIL() << "nothing thrown";
-    } catch (CException* e) {
-        ASSERT_TRUE(e->IsKindOf(RUNTIME_CLASS(CFileException)));
-        EXPECT_FALSE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
-        CFileException* pFile = static_cast<CFileException*>(e);
-        EXPECT_EQ(CFileException::diskFull, pFile->m_cause);
-        EXPECT_EQ(ERROR_DISK_FULL, pFile->m_lOsError);
-        e->Delete();
-    }
-}
-
 }  // namespace

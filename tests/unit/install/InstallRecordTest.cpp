@@ -98,14 +98,21 @@ TEST_F(InstallRecordTest, KeyNamesInOtherCaseAreTheSameRecord)
     EXPECT_STREQ("u -fx", reinterpret_cast<char*>(buffer));
 }
 
-TEST_F(InstallRecordTest, PathAloneIsNotUninstall)
+TEST_F(InstallRecordTest, OnlyUninstallMarksTheGameInstalled)
 {
+    BOOL bOpened = FALSE;
     WriteValue("SOFTWARE\\Kalmora\\Norvaly\\Inf", "Path", REG_SZ, "C:\\GAMES", 9);
-    BYTE buffer[kInstallValueSize] = {};
-    EXPECT_FALSE(ReadUninstall(buffer));
+    EXPECT_FALSE(IsGameInstalled(&bOpened));
+    EXPECT_TRUE(bOpened);
     CRegKey key;
     ASSERT_TRUE(OpenInstallRecord(key));
+    BYTE buffer[kInstallValueSize] = {};
     EXPECT_TRUE(ReadInstallValue(key, kValuePath, buffer));
+
+    // Present even when empty: only its presence counts.
+    WriteString("");
+    EXPECT_TRUE(IsGameInstalled(&bOpened));
+    EXPECT_TRUE(bOpened);
 }
 
 // A user without write access to HKLM\SOFTWARE: all-access creation is refused at every
@@ -144,6 +151,9 @@ TEST_F(InstallRecordTest, OtherFailuresMeanTheRecordCannotBeOpened)
     const InstallRecordRegistry failing = { &FailOtherwise, &::RegOpenKeyExA };
     CRegKey key;
     EXPECT_FALSE(OpenInstallRecord(key, failing));
+    BOOL bOpened = TRUE;
+    EXPECT_FALSE(IsGameInstalled(&bOpened, failing));
+    EXPECT_FALSE(bOpened);
 }
 
 }  // namespace

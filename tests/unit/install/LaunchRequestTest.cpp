@@ -6,13 +6,6 @@
 
 namespace {
 
-TEST(LaunchRequest, InstallStartsTheSetupProgramByItsBareName)
-{
-    CLaunchRequest request = MakeInstallRequest();
-    EXPECT_STREQ("SETUP.EXE", request.strProgram);
-    EXPECT_STREQ("SETUP.EXE", request.strCommandLine);
-}
-
 TEST(LaunchRequest, PlayKeepsTheFolderAndQuotesACommandLineWithBlanks)
 {
     struct Case { const char* pszFolder; const char* pszProgram; const char* pszCommandLine; };

@@ -7,6 +7,10 @@
 
 namespace {
 
+const char* const kFolders[] = { "sub", "dotted.dir" };
+const char* const kFiles[] = { "SETUP.EXE", "both.com", "both.exe", "only.cmd", "sub\\tool.bat",
+                               "readonly.exe" };
+
 class OverlayLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -15,17 +19,29 @@ protected:
         ::GetTempPathA(MAX_PATH, szTemp);
         m_folder = std::string(szTemp) + "overlay-launch-test";
         ::CreateDirectoryA(m_folder.c_str(), nullptr);
-        ::CreateDirectoryA((m_folder + "\\sub").c_str(), nullptr);
-        ::CreateDirectoryA((m_folder + "\\dotted.dir").c_str(), nullptr);
-        for (const char* pszName : { "SETUP.EXE", "both.com", "both.exe", "only.cmd", "sub\\tool.bat",
-                                     "readonly.exe" })
+        for (const char* pszName : kFolders)
+            ::CreateDirectoryA((m_folder + "\\" + pszName).c_str(), nullptr);
+        for (const char* pszName : kFiles)
             Touch(pszName);
         ::SetFileAttributesA((m_folder + "\\readonly.exe").c_str(), FILE_ATTRIBUTE_READONLY);
         ::GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
         ASSERT_TRUE(::SetCurrentDirectoryA(m_folder.c_str()));
     }
 
-    void TearDown() override { ::SetCurrentDirectoryA(m_szOldDir); }
+    // Leaves nothing behind, the read-only file included: the next set-up could not make it
+    // again over a read-only one.
+    void TearDown() override
+    {
+        ::SetCurrentDirectoryA(m_szOldDir);
+        for (const char* pszName : kFiles) {
+            std::string path = m_folder + "\\" + pszName;
+            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            EXPECT_TRUE(::DeleteFileA(path.c_str())) << path;
+        }
+        for (const char* pszName : kFolders)
+            EXPECT_TRUE(::RemoveDirectoryA((m_folder + "\\" + pszName).c_str())) << pszName;
+        EXPECT_TRUE(::RemoveDirectoryA(m_folder.c_str())) << m_folder;
+    }
 
     void Touch(const char* pszName)
     {

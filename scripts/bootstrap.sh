@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
+  nsis                                          # makensis: the import check builds a tiny setup with it
 )
 
 missing=()

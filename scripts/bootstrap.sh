@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
-# i686 cross compiler, 32-bit Wine, a virtual display, CMake, GoogleTest's sources and
-# ImageMagick for screenshots. Only Debian's packages; quick and silent when all is there.
+# i686 cross compiler, 32-bit Wine, a virtual display, CMake, GoogleTest's sources,
+# ImageMagick for screenshots and NSIS for the import check. Only Debian's packages; quick and
+# silent when all is there.
 set -euo pipefail
 
 packages=(

@@ -9,11 +9,14 @@
 
 #include <new>
 
+#include "afx/AfxHeapFault.h"
 #include "afx/CException.h"
 
 namespace {
 void* Allocate(size_t cb)
 {
+    if (AfxAllocationFaultDue())
+        AfxThrowMemoryException();
     // malloc(0) may give null; new must give a distinct pointer.
     void* p = malloc(cb != 0 ? cb : 1);
     if (p == nullptr)

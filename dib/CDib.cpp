@@ -8,8 +8,6 @@
 IMPLEMENT_SERIAL(CDib, CObject, 0)
 
 namespace {
-const int kInfoHeaderSize = 40;
-
 HDC HandleOf(CDC* pDC)
 {
     return pDC != nullptr ? pDC->GetSafeHdc() : nullptr;
@@ -63,12 +61,15 @@ BOOL CDib::BuildPalette()
 {
     if (m_nColors == 0)
         return FALSE;
-    // LOGPALETTE declares one entry; the block holds m_nColors of them.
-    BYTE* pBlock = new BYTE[sizeof(WORD) * 2 + sizeof(PALETTEENTRY) * m_nColors];
+    // A palette counts its entries in 16 bits: a longer table gives its first 65535.
+    const int kMaxEntries = 0xFFFF;
+    int nEntries = m_nColors < kMaxEntries ? m_nColors : kMaxEntries;
+    // LOGPALETTE declares one entry; the block holds nEntries of them.
+    BYTE* pBlock = new BYTE[sizeof(WORD) * 2 + sizeof(PALETTEENTRY) * nEntries];
     LOGPALETTE* pLogPal = reinterpret_cast<LOGPALETTE*>(pBlock);
     pLogPal->palVersion = 0x300;
-    pLogPal->palNumEntries = static_cast<WORD>(m_nColors);
-    for (int i = 0; i < m_nColors; ++i) {
+    pLogPal->palNumEntries = static_cast<WORD>(nEntries);
+    for (int i = 0; i < nEntries; ++i) {
         pLogPal->palPalEntry[i].peRed = m_pColors[i].rgbRed;
         pLogPal->palPalEntry[i].peGreen = m_pColors[i].rgbGreen;
         pLogPal->palPalEntry[i].peBlue = m_pColors[i].rgbBlue;

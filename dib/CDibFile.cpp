@@ -17,8 +17,6 @@ const char kTextReadError[] = "Read error 1";
 const char kTextWriteError[] = "write error";
 
 const WORD kBitmapType = 0x4D42;  // "BM"
-const DWORD kFileHeaderSize = 14;
-const DWORD kInfoHeaderSize = 40;
 
 // Bytes of the file from where it stands to its end.
 DWORD RemainingBytes(CFile* pFile)
@@ -83,8 +81,14 @@ BOOL CDib::LoadFromFile(CFile* pFile)
             if (pFile->Read(m_pBits, m_cbBits) != m_cbBits)
                 pszRefusal = kTextReadError;
         }
+        if (pszRefusal == nullptr) {
+            CountColorEntries(m_pInfo->biBitCount);
+            BuildPalette();
+        }
     } catch (CException* e) {
-        // The object keeps what it has read so far; the next FreeAll frees it.
+        // The object keeps the blocks it has read so far, without colours or palette (the
+        // palette's own allocation is the last that can fail); the next FreeAll frees them.
+        m_nColors = 0;
         AfxMessageBox(kTextReadError);
         e->Delete();
         return FALSE;
@@ -94,9 +98,6 @@ BOOL CDib::LoadFromFile(CFile* pFile)
         AfxMessageBox(pszRefusal);
         return FALSE;
     }
-
-    CountColorEntries(m_pInfo->biBitCount);
-    BuildPalette();
     return TRUE;
 }
 
@@ -106,7 +107,7 @@ BOOL CDib::StoreToFile(CFile* pFile)
         AfxMessageBox(kTextWriteError);
         return FALSE;
     }
-    DWORD cbHeader = kInfoHeaderSize + 4 * static_cast<DWORD>(m_nColors);
+    DWORD cbHeader = kInfoHeaderSize + kColorEntrySize * static_cast<DWORD>(m_nColors);
     BITMAPFILEHEADER bfh;
     memset(&bfh, 0, sizeof bfh);
     bfh.bfType = kBitmapType;

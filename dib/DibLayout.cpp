@@ -2,11 +2,6 @@
 #include "dib/DibLayout.h"
 
 namespace {
-const DWORD kFileHeaderSize = 14;
-const DWORD kInfoHeaderSize = 40;
-const DWORD kColorEntrySize = 4;
-const unsigned long long kMaxBlock = 0xFFFFFFFFull;
-
 bool IsDrawableBitCount(WORD biBitCount)
 {
     switch (biBitCount) {
@@ -22,15 +17,19 @@ bool IsDrawableBitCount(WORD biBitCount)
     }
 }
 
-// The bytes that drawing reads: every row padded to 32-bit words. Counted in 64 bits, so
-// that a width or height made to overflow 32 bits shows as too large instead of wrapping.
-unsigned long long RowsSize(const BITMAPINFOHEADER& bih)
+// Within the drawing bound (dib/README.md): a picture the platform draws whole and safely.
+bool IsWithinDrawingBound(const BITMAPINFOHEADER& bih)
 {
-    unsigned long long nRowBits = static_cast<unsigned long long>(bih.biWidth) * bih.biBitCount;
-    if (nRowBits > kMaxBlock)
-        return kMaxBlock + 1;
-    unsigned long long nRowBytes = (nRowBits + 31) / 32 * 4;
-    return nRowBytes * static_cast<unsigned long long>(bih.biHeight);
+    return bih.biWidth <= kMaxDibSide && bih.biHeight <= kMaxDibSide &&
+           static_cast<unsigned long long>(bih.biWidth) * bih.biHeight <= kMaxDibPixels;
+}
+
+// The bytes that drawing reads: every row padded to 32-bit words. Within the drawing bound
+// this is at most 256 MB (2^26 pixels at 32 bits).
+DWORD RowsSize(const BITMAPINFOHEADER& bih)
+{
+    DWORD nRowBytes = (static_cast<DWORD>(bih.biWidth) * bih.biBitCount + 31) / 32 * 4;
+    return nRowBytes * static_cast<DWORD>(bih.biHeight);
 }
 }  // namespace
 
@@ -71,7 +70,8 @@ DibVerdict CheckFileHeader(const BITMAPFILEHEADER& bfh, DWORD cbRest)
 DibVerdict CheckInfoHeader(const BITMAPINFOHEADER& bih, DWORD cbBlock, DWORD cbRest)
 {
     if (bih.biSize != kInfoHeaderSize || bih.biPlanes != 1 || bih.biCompression != BI_RGB ||
-        !IsDrawableBitCount(bih.biBitCount) || bih.biWidth <= 0 || bih.biHeight <= 0)
+        !IsDrawableBitCount(bih.biBitCount) || bih.biWidth <= 0 || bih.biHeight <= 0 ||
+        !IsWithinDrawingBound(bih))
         return dibInvalid;
 
     // biClrUsed is unsigned: take it as it stands, not through the int of DibColorEntries.
@@ -80,10 +80,8 @@ DibVerdict CheckInfoHeader(const BITMAPINFOHEADER& bih, DWORD cbBlock, DWORD cbR
     if (kInfoHeaderSize + kColorEntrySize * nColors > cbBlock)
         return dibInvalid;
 
-    unsigned long long cbRows = RowsSize(bih);
-    if (cbRows > kMaxBlock)
-        return dibInvalid;
-    DWORD cbBits = bih.biSizeImage != 0 ? bih.biSizeImage : static_cast<DWORD>(cbRows);
+    DWORD cbRows = RowsSize(bih);
+    DWORD cbBits = bih.biSizeImage != 0 ? bih.biSizeImage : cbRows;
     if (cbBits < cbRows)
         return dibInvalid;
     if (cbBits > cbRest)

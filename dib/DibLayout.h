@@ -3,6 +3,17 @@
 #pragma once
 #include <windows.h>
 
+// Sizes of the parts of a bitmap file, in bytes.
+constexpr DWORD kFileHeaderSize = 14;  // BITMAPFILEHEADER
+constexpr DWORD kInfoHeaderSize = 40;  // BITMAPINFOHEADER, the only header kind loaded
+constexpr DWORD kColorEntrySize = 4;   // RGBQUAD
+
+// The largest picture the loader accepts, so that the platform can draw it (dib/README.md
+// gives the measurements): at most kMaxDibSide pixels wide and high, and at most
+// kMaxDibPixels pixels in all.
+constexpr LONG kMaxDibSide = 0x10000;
+constexpr unsigned long long kMaxDibPixels = 0x4000000;
+
 // Colour-table entries a header calls for: biClrUsed when it is set, else 2, 16 or 256 for
 // 1, 4 or 8 bits per pixel, and 0 for every other bit count.
 int DibColorEntries(DWORD biClrUsed, WORD biBitCount);
@@ -26,7 +37,7 @@ DibVerdict CheckFileHeader(const BITMAPFILEHEADER& bfh, DWORD cbRest);
 
 // The header at the start of a header block of cbBlock bytes, with cbRest bytes of the file
 // after the block. Accepted: a 40-byte header, one plane, uncompressed, 1, 4, 8, 16, 24 or
-// 32 bits per pixel, width and height above 0 (bottom-up rows), colour table inside the
-// block, pixel rows of at most 4 GB - 1 bytes, biSizeImage 0 or at least the rows that
-// drawing reads, and the pixel block inside the file.
+// 32 bits per pixel, width and height above 0 (bottom-up rows) and within the bounds above,
+// colour table inside the block, biSizeImage 0 or at least the rows that drawing reads, and
+// the pixel block inside the file.
 DibVerdict CheckInfoHeader(const BITMAPINFOHEADER& bih, DWORD cbBlock, DWORD cbRest);

@@ -177,15 +177,16 @@ TEST_P(BmpSuiteTest, LoadsOrIsRefused)
                                                          << " and " << expected.size();
     }
 
-    // Stored and loaded again, it is the same picture.
+    // Stored and loaded again, it is the same picture, and it stores as the same file.
     MemoryFile stored;
     ASSERT_TRUE(dib.StoreToFile(&stored));
     stored.SeekToBegin();
     CDib again;
     ASSERT_TRUE(again.LoadFromFile(&stored));
-    EXPECT_EQ(dib.m_cbBits, again.m_cbBits);
-    EXPECT_EQ(dib.m_nColors, again.m_nColors);
     EXPECT_EQ(drawn, DrawnPixels(again));
+    MemoryFile storedAgain;
+    ASSERT_TRUE(again.StoreToFile(&storedAgain));
+    EXPECT_EQ(stored.m_data, storedAgain.m_data);
 }
 
 std::string NameOf(const ::testing::TestParamInfo<SuiteFile>& info)

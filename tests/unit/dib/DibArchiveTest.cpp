@@ -68,7 +68,7 @@ TEST_F(DibFileTest, SerializeMakesThreeCallsOnTheFile)
     CDib loaded;
     loaded.Serialize(ar);
     EXPECT_EQ(3, source.m_nReads);
-    EXPECT_EQ(159572u, loaded.m_cbBits);
+    EXPECT_EQ(file.m_data, Store(loaded));
 }
 
 // An archive can make a CDib from the class name it reads.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "afx/CDC.h"
 #include "afx/CFile.h"
@@ -54,13 +53,12 @@ TEST_F(DibFileTest, LoadedTitlePictureStoresTheSameBytes)
     EXPECT_EQ(3, source.m_nReads);
     EXPECT_EQ("", TakeMessage());
 
+    // Two blocks of the object's own; the header block (1064 bytes) and the rows (159572)
+    // show in the stored file below.
     EXPECT_EQ(CDib::ownerHeap, dib.m_nInfoOwner);
     EXPECT_EQ(CDib::ownerHeap, dib.m_nBitsOwner);
+    EXPECT_NE(reinterpret_cast<BYTE*>(dib.m_pInfo) + 1064, dib.m_pBits);
     EXPECT_EQ(reinterpret_cast<BYTE*>(dib.m_pInfo) + 40, reinterpret_cast<BYTE*>(dib.m_pColors));
-    EXPECT_EQ(0, memcmp(dib.m_pInfo, file.data() + 14, 1064));
-    EXPECT_EQ(159572u, dib.m_cbBits);
-    EXPECT_EQ(0, memcmp(dib.m_pBits, file.data() + 1078, 159572));
-    EXPECT_EQ(256, dib.m_nColors);
     ASSERT_NE(nullptr, dib.m_hPal);
     WORD nEntries = 0;
     GetObjectA(dib.m_hPal, sizeof nEntries, &nEntries);
@@ -93,9 +91,8 @@ TEST_F(DibFileTest, GapBeforeRowsIsDroppedOnStoring)
     MemoryFile source(withGap);
     CDib dib;
     ASSERT_TRUE(dib.LoadFromFile(&source));
-    EXPECT_EQ(0, memcmp(dib.m_pBits, packed.data() + 60, 12));
+    EXPECT_EQ(3, source.m_nReads);
     EXPECT_EQ(0xEE, reinterpret_cast<BYTE*>(dib.m_pInfo)[60 + 36]);
-    EXPECT_EQ(5, dib.m_nColors);
     EXPECT_EQ(gapless, Store(dib));
     EXPECT_EQ("", TakeMessage());
 }
@@ -180,7 +177,8 @@ const HostileCase kHostileCases[] = {
     { "width x bits wraps 32 bits", 18, 4, 0x20000000, 0, "Invalid bitmap file" },
     { "rows x height wrap 32 bits", 22, 4, 0x40000000, 0, "Invalid bitmap file" },
     { "biSizeImage larger, file holds it", 34, 4, 12, 4, "" },
-    { "rows just under 4 GB: short", 22, 4, 0x3FFFFFFF, 0, "Read error 1" },
+    { "rows just under 4 GB: larger than drawn safely", 22, 4, 0x3FFFFFFF, 0, "Invalid bitmap file" },
+    { "height 2^16, at the drawing bound: short", 22, 4, 0x10000, 0, "Read error 1" },
     { "the base file", 0, 0, 0, 0, "" },
     { "biSizeImage 8: the rows exactly", 34, 4, 8, 0, "" },
     { "bytes after the rows", 0, 0, 0, 100, "" },
@@ -300,9 +298,8 @@ TEST_F(DibFileTest, StoringAnEmptyObjectWritesNothing)
     EXPECT_EQ(0, target.m_nWrites);
 }
 
-TEST(DibFileReal, StoreAndLoadThroughWin32File)
+TEST_F(DibFileTest, StoreAndLoadThroughWin32File)
 {
-    RecordingApp app;
     Bytes packed = MakeTitlePicture();
     CDib dib;
     dib.AttachPacked(packed.data(), FALSE, nullptr);
@@ -318,8 +315,9 @@ TEST(DibFileReal, StoreAndLoadThroughWin32File)
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
     CDib loaded;
     EXPECT_TRUE(loaded.LoadFromFile(&file));
-    EXPECT_EQ(0, memcmp(loaded.m_pBits, packed.data() + 1064, 159572));
-    EXPECT_TRUE(app.m_messages.empty());
+    file.Close();
+    EXPECT_EQ(MakeBitmapFile(packed, 256), Store(loaded));
+    EXPECT_EQ("", TakeMessage());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <iostream>
 
 #include "afx/CDC.h"
+#include "afx/CException.h"
+#include "afx/CFile.h"
 #include "dib/CDib.h"
 #include "DibTestSupport.h"
 
@@ -104,8 +106,10 @@ Bytes Mutate(const Bytes& base, Random& random)
 }
 
 // What drawing a loaded picture reads, computed from the file alone: it must lie inside the
-// blocks the loader read. Returns "" when it does, else what is wrong.
-std::string CheckLoaded(const CDib& dib, const Bytes& file, const MemoryFile& source)
+// blocks the loader read, and the picture must be one the platform draws safely (at most
+// 2^16 pixels wide and high, 2^26 in all). cbRead is what the load took from the file.
+// Returns "" when all holds, else what is wrong.
+std::string CheckLoaded(const CDib& dib, DWORD bfOffBits, unsigned long long cbFile, DWORD cbRead)
 {
     const BITMAPINFOHEADER& bih = *dib.m_pInfo;
     if (bih.biSize != 40 || bih.biPlanes != 1 || bih.biCompression != BI_RGB)
@@ -115,18 +119,20 @@ std::string CheckLoaded(const CDib& dib, const Bytes& file, const MemoryFile& so
         return "bit count";
     if (bih.biWidth <= 0 || bih.biHeight <= 0)
         return "size";
+    if (bih.biWidth > 0x10000 || bih.biHeight > 0x10000 ||
+        static_cast<unsigned long long>(bih.biWidth) * bih.biHeight > 0x4000000)
+        return "larger than the platform draws safely";
     unsigned long long cbRow = (static_cast<unsigned long long>(bih.biWidth) * nBits + 31) / 32 * 4;
     if (cbRow * static_cast<unsigned long long>(bih.biHeight) > dib.m_cbBits)
         return "rows beyond the pixel block";
-    DWORD bfOffBits = GetDword(file, 10);
     unsigned long long nTable = bih.biClrUsed != 0 ? bih.biClrUsed : nBits <= 8 ? 1u << nBits : 0;
     if (40 + 4 * nTable > bfOffBits - 14ull)
         return "colour table beyond the header block";
     if (dib.m_nColors < 0 || static_cast<unsigned long long>(dib.m_nColors) != nTable)
         return "colour count";
-    if (static_cast<unsigned long long>(bfOffBits) + dib.m_cbBits > file.size())
+    if (static_cast<unsigned long long>(bfOffBits) + dib.m_cbBits > cbFile)
         return "more bytes than the file holds";
-    if (source.m_cbDelivered != bfOffBits + dib.m_cbBits)
+    if (cbRead != bfOffBits + dib.m_cbBits)
         return "bytes not read";
     return "";
 }
@@ -160,7 +166,8 @@ TEST(DibMutation, EveryVariantLoadsSafelyOrIsRefused)
             }
             ++nLoaded;
             ASSERT_EQ(0u, nMessages) << pszBase << " variant " << i;
-            ASSERT_EQ("", CheckLoaded(dib, file, source)) << pszBase << " variant " << i;
+            ASSERT_EQ("", CheckLoaded(dib, GetDword(file, 10), file.size(), source.m_cbDelivered))
+                << pszBase << " variant " << i;
             dib.ApplyPalette(&dc, FALSE);
             ASSERT_TRUE(dib.StretchDraw(&dc, POINT{ 0, 0 }, SIZE{ 16, 16 }));
             dib.FreeAll();
@@ -170,6 +177,100 @@ TEST(DibMutation, EveryVariantLoadsSafelyOrIsRefused)
     EXPECT_GT(nLoaded, 0);
     EXPECT_GT(nRefused, 0);
     std::cout << nLoaded << " variants loaded, " << nRefused << " refused\n";
+}
+
+// A size field at a 32-bit boundary of its own: 2^31, 2^32 - 1, and where 4 x entries or the
+// row's bits wrap 32 bits.
+struct Boundary {
+    const char* name;
+    size_t offset;
+    DWORD values[4];  // 0 ends the list
+};
+
+const Boundary kBoundaries[] = {
+    { "bfOffBits", 10, { 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0 } },
+    { "biWidth", 18, { 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0 } },  // and 2^32 / bits below
+    { "biHeight", 22, { 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0 } },  // and 2^32 / row bytes
+    { "biSizeImage", 34, { 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0 } },
+    { "biClrUsed", 46, { 0x1FFFFFF2, 0x3FFFFFF2, 0x40000000, 0xFFFFFFFF } },
+};
+
+// Files large enough to reach the allocation limits: a good file with one size field set
+// near one of its boundaries (a seeded few bytes either side), made as long as its headers
+// ask for (sparse, at most 4 GB - 1). Each is loaded, drawn and freed; a load refused for an
+// exhausted heap keeps its blocks, without colours or palette, as a refused one otherwise
+// leaves nothing.
+TEST(DibMutation, LargeFilesAtTheBoundariesOfEverySizeField)
+{
+    RecordingApp app;
+    Canvas canvas(16, 16, RGB(0, 0, 0));
+    CDC dc(canvas.GetDC());
+    Random random(20261218);
+    for (const char* pszBase : { "g/pal8.bmp", "g/rgb24.bmp" }) {
+        Bytes base = ReadWholeFile(DataPath(std::string("bmpsuite/") + pszBase));
+        ASSERT_GE(base.size(), 54u) << pszBase;
+        DWORD cbRow = (GetDword(base, 18) * GetWord(base, 28) + 31) / 32 * 4;
+        for (const Boundary& b : kBoundaries) {
+            std::vector<DWORD> values(b.values, b.values + 4);
+            if (b.offset == 18)
+                values.push_back(static_cast<DWORD>(0x100000000ull / GetWord(base, 28)));
+            if (b.offset == 22)
+                values.push_back(static_cast<DWORD>(0x100000000ull / cbRow));
+            for (DWORD value : values) {
+                if (value == 0)
+                    continue;
+                Bytes head(base.begin(), base.begin() + (base.size() < 1078 ? base.size() : 1078));
+                PutDword(head, b.offset, value + random.Below(5) - 2);
+                if (b.offset == 46) {
+                    // The header block made to hold the table, where 32 bits can say it.
+                    unsigned long long cbHeader = 54 + 4ull * GetDword(head, 46);
+                    PutDword(head, 10, cbHeader > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<DWORD>(cbHeader));
+                }
+                unsigned long long cbRows = GetDword(head, 34);
+                if (cbRows == 0) {
+                    unsigned long long cbNewRow = (static_cast<unsigned long long>(GetDword(head, 18)) * GetWord(head, 28) + 31) / 32 * 4;
+                    cbRows = cbNewRow * GetDword(head, 22);
+                }
+                unsigned long long cbWanted = GetDword(head, 10) + cbRows;
+                DWORD cbFile = cbWanted > 0xFFFFFFFF ? 0xFFFFFFFF
+                             : cbWanted < base.size() ? static_cast<DWORD>(base.size())
+                                                      : static_cast<DWORD>(cbWanted);
+                std::string name = std::string(b.name) + " " + std::to_string(GetDword(head, b.offset));
+                SparseFile sparse("boundary.bmp", head, cbFile);
+                ASSERT_TRUE(sparse.IsMade()) << name;
+                CFile file;
+                ASSERT_TRUE(file.Open(sparse.Path().c_str(), CFile::modeRead)) << name;
+                CDib dib;
+                BOOL bLoaded = FALSE;
+                try {
+                    bLoaded = dib.LoadFromFile(&file);
+                } catch (CException* e) {
+                    e->Delete();
+                    ADD_FAILURE() << pszBase << ", " << name << ": an exception escaped";
+                }
+                DWORD cbRead = file.GetPosition();
+                file.Close();
+                std::vector<RecordingApp::Message> messages;
+                messages.swap(app.m_messages);
+                if (bLoaded) {
+                    EXPECT_EQ(0u, messages.size()) << pszBase << ", " << name;
+                    EXPECT_EQ("", CheckLoaded(dib, GetDword(head, 10), cbFile, cbRead)) << pszBase << ", " << name;
+                } else {
+                    ASSERT_EQ(1u, messages.size()) << pszBase << ", " << name;
+                    if (dib.m_pInfo != nullptr) {
+                        EXPECT_EQ("Read error 1", messages[0].text) << pszBase << ", " << name;
+                        EXPECT_EQ(0, dib.m_nColors) << pszBase << ", " << name;
+                        EXPECT_EQ(nullptr, dib.m_hPal) << pszBase << ", " << name;
+                    }
+                }
+                if (dib.m_pInfo != nullptr && dib.m_pBits != nullptr) {
+                    dib.ApplyPalette(&dc, FALSE);
+                    dib.StretchDraw(&dc, POINT{ 0, 0 }, SIZE{ 16, 16 });
+                }
+                dib.FreeAll();
+            }
+        }
+    }
 }
 
 }  // namespace

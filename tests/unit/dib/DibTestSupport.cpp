@@ -154,6 +154,26 @@ bool WriteWholeFile(const std::string& path, const Bytes& data)
     return bOk && nWritten == data.size();
 }
 
+SparseFile::SparseFile(const std::string& name, const Bytes& head, DWORD cbLength)
+    : m_path(OutputPath(name)), m_bMade(false)
+{
+    HANDLE hFile = CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    DWORD nWritten = 0;
+    LARGE_INTEGER end;
+    end.QuadPart = cbLength;
+    m_bMade = WriteFile(hFile, head.data(), static_cast<DWORD>(head.size()), &nWritten, nullptr) &&
+              nWritten == head.size() && SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) &&
+              SetEndOfFile(hFile);
+    CloseHandle(hFile);
+}
+
+SparseFile::~SparseFile()
+{
+    DeleteFileA(m_path.c_str());
+}
+
 Canvas::Canvas(int cx, int cy, COLORREF fill)
     : m_cx(cx), m_cy(cy), m_hDC(CreateCompatibleDC(nullptr)), m_hBitmap(nullptr),
       m_hOldBitmap(nullptr), m_pPixels(nullptr)

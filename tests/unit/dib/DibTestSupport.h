@@ -83,6 +83,24 @@ void PutWord(Bytes& b, size_t offset, WORD value);
 Bytes ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const Bytes& data);
 
+// A file of the Windows side, cbLength bytes long: head, then zeros that are never written
+// (ftruncate under Wine, so the file is sparse and even 4 GB costs no disk and no time).
+// Deleted when the object ends.
+class SparseFile {
+public:
+    SparseFile(const std::string& name, const Bytes& head, DWORD cbLength);
+    SparseFile(const SparseFile&) = delete;
+    SparseFile& operator=(const SparseFile&) = delete;
+    ~SparseFile();
+
+    bool IsMade() const { return m_bMade; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    bool m_bMade;
+};
+
 // A memory DC with a 32-bit top-down DIB section selected.
 class Canvas {
 public:

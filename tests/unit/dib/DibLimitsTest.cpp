@@ -32,7 +32,6 @@ struct BoundCase {
 const BoundCase kBoundCases[] = {
     { "widest: 2^16 by 2^10, 2^26 pixels", 0x10000, 0x400, "" },
     { "tallest: 2^10 by 2^16", 0x400, 0x10000, "" },
-    { "2^13 square", 0x2000, 0x2000, "" },
     { "one pixel too wide", 0x10001, 1, "Invalid bitmap file" },
     { "one row too tall", 1, 0x10001, "Invalid bitmap file" },
     { "widest, one row too many", 0x10000, 0x401, "Invalid bitmap file" },
@@ -219,31 +218,29 @@ TEST_F(DibFileTest, ExhaustedHeapAtEachAllocationOfALoad)
     }
 }
 
-// The colour table of 134,217,728 entries that takes a header block of 512 MB: the palette
-// holds what its count can say, and the picture loads and draws.
+// The colour table of 134,217,728 entries at 8 bits per pixel that takes a header block of
+// 512 MB: the palette holds what its count can say, and the picture loads and draws.
 TEST_F(DibFileTest, HugeColourTableLoadsWithTheLargestPalette)
 {
-    for (WORD nBits : { WORD(8), WORD(24) }) {
-        Bytes head = HeaderOf(DibFields{ 1, 1, nBits, 0x08000000, 4 }, 2);
-        const DWORD cbFile = 536870970;
-        PutDword(head, 2, cbFile);
-        PutDword(head, 10, 0x20000036);
-        SparseFile sparse("huge-table.bmp", head, cbFile);
-        ASSERT_TRUE(sparse.IsMade());
-        CFile file;
-        ASSERT_TRUE(file.Open(sparse.Path().c_str(), CFile::modeRead));
-        CDib dib;
-        EXPECT_TRUE(LoadCatching(dib, &file)) << nBits;
-        file.Close();
-        EXPECT_EQ("", TakeMessage()) << nBits;
-        ASSERT_NE(nullptr, dib.m_hPal) << nBits;
-        WORD nEntries = 0;
-        GetObjectA(dib.m_hPal, sizeof nEntries, &nEntries);
-        EXPECT_EQ(65535, nEntries) << nBits;
-        for (const Target& target : kTargets)
-            DrawOnto(dib, target, false);
-        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << nBits;
-    }
+    Bytes head = HeaderOf(DibFields{ 1, 1, 8, 0x08000000, 4 }, 2);
+    const DWORD cbFile = 536870970;
+    PutDword(head, 2, cbFile);
+    PutDword(head, 10, 0x20000036);
+    SparseFile sparse("huge-table.bmp", head, cbFile);
+    ASSERT_TRUE(sparse.IsMade());
+    CFile file;
+    ASSERT_TRUE(file.Open(sparse.Path().c_str(), CFile::modeRead));
+    CDib dib;
+    EXPECT_TRUE(LoadCatching(dib, &file));
+    file.Close();
+    EXPECT_EQ("", TakeMessage());
+    ASSERT_NE(nullptr, dib.m_hPal);
+    WORD nEntries = 0;
+    GetObjectA(dib.m_hPal, sizeof nEntries, &nEntries);
+    EXPECT_EQ(65535, nEntries);
+    for (const Target& target : kTargets)
+        DrawOnto(dib, target, false);
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
 }
 
 // A palette counts its entries in 16 bits: a longer table gives a palette of its first

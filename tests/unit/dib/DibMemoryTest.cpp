@@ -16,7 +16,7 @@ struct LayoutCase {
     DibFields fields;
     int nTableEntries;      // entries the test block holds
     int nColors;            // expected m_nColors and palette size
-    DWORD cbBits;           // expected m_cbBits
+    DWORD cbBits;           // rows the test block holds: what the layout must come to
     ptrdiff_t nBitsOffset;  // expected m_pBits - m_pInfo
 };
 
@@ -53,12 +53,15 @@ TEST_P(DibLayoutTest, AttachedPicture)
     EXPECT_EQ(pBlock + 40, reinterpret_cast<BYTE*>(dib.m_pColors));
     EXPECT_EQ(c.nBitsOffset, dib.m_pBits - pBlock);
     EXPECT_EQ(c.nColors, dib.m_nColors);
-    EXPECT_EQ(c.cbBits, dib.m_cbBits);
     EXPECT_EQ(CDib::ownerNone, dib.m_nInfoOwner);
     EXPECT_EQ(CDib::ownerNone, dib.m_nBitsOwner);
     SIZE size = dib.GetPixelSize();
     EXPECT_EQ(c.fields.biWidth, size.cx);
     EXPECT_EQ(c.fields.biHeight, size.cy);
+    // The byte size of the rows shows in the stored file: the whole block and no more.
+    MemoryFile stored;
+    ASSERT_TRUE(dib.StoreToFile(&stored));
+    EXPECT_EQ(MakeBitmapFile(packed, c.nTableEntries), stored.m_data);
 
     if (c.nColors == 0) {
         EXPECT_EQ(nullptr, dib.m_hPal);

@@ -8,29 +8,15 @@
 namespace e2e {
 namespace {
 
-const char kInstallCaption[] = "Install Norvaly";
-const char kCaption[] = "About Install";
-const int kNoNumber = 0xFFFF;  // -1 in the template
+using namespace launcher;
 
 class AboutBoxTest : public CE2eTest {
 protected:
     void SetUp() override
     {
         CE2eTest::SetUp();
-        m_pLauncher = &StartLauncher();
-        m_dialog = WaitForDialog(*m_pLauncher, kInstallCaption);
+        m_dialog = OpenDialog(m_pLauncher, kInstallCaption);
         ASSERT_TRUE(m_dialog);
-        ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
-    }
-
-    CWindow OpenAboutBox()
-    {
-        CUserInput::PostSysCommand(m_dialog, 0x0010);
-        CWindow about = WaitForDialog(*m_pLauncher, kCaption);
-        if (about) {
-            EXPECT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
-        }
-        return about;
     }
 
     CProcess* m_pLauncher = nullptr;
@@ -39,7 +25,7 @@ protected:
 
 TEST_F(AboutBoxTest, ShowsIconTextsAndOkCentredOverTheInstallDialog)
 {
-    CWindow about = OpenAboutBox();
+    CWindow about = OpenAboutBox(*m_pLauncher, m_dialog);
     ASSERT_TRUE(about);
     Screenshots().SaveWindow(about, "about-box");
 
@@ -49,7 +35,7 @@ TEST_F(AboutBoxTest, ShowsIconTextsAndOkCentredOverTheInstallDialog)
     EXPECT_TRUE(HasTemplateLayout(about, reference, {
         // The icon control takes the icon's own size (below).
         {kNoNumber, nullptr, 11, 17, 0, 0},
-        {kNoNumber, "Install Demo version of Norvaly", 40, 10, 119, 8},
+        {kNoNumber, kAboutTitle, 40, 10, 119, 8},
         {kNoNumber, nullptr, 40, 25, 83, 27},
         {IDOK, "OK", 178, 7, 32, 14},
     }));
@@ -92,12 +78,12 @@ TEST_F(AboutBoxTest, EveryWayOfClosingItReturnsToTheInstallDialog)
         {"Enter", [](const CWindow& about) { return CUserInput::Press(about, VK_RETURN); }},
         {"OK", [](const CWindow& about) { return CUserInput::Click(about.Control(IDOK)); }},
         {"Escape", [](const CWindow& about) { return CUserInput::Press(about, VK_ESCAPE); }},
-        {"CloseBox", [](const CWindow& about) { return ClickCloseBox(about); }},
+        {"CloseBox", [](const CWindow& about) { return CUserInput::ClickCloseBox(about); }},
         {"AltF4", [](const CWindow& about) { return CUserInput::Press(about, VK_F4, VK_MENU); }},
     };
     for (const CUserAction& closing : kClosings) {
         SCOPED_TRACE(closing.name);
-        CWindow about = OpenAboutBox();
+        CWindow about = OpenAboutBox(*m_pLauncher, m_dialog);
         ASSERT_TRUE(about);
         ASSERT_TRUE(closing.perform(about));
         EXPECT_TRUE(CWindowFinder::WaitUntilGone(about)) << "the About box is still open";

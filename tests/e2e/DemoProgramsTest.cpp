@@ -33,7 +33,7 @@ TEST_F(DemoProgramsTest, SetupWritesRecordFilesAndLogLine)
         ASSERT_TRUE(CRegistryRecord::Clear());
         ASSERT_TRUE(DemoLog().Clear());
 
-        CProcess& setup = Start(CTestPaths::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
+        CProcess& setup = Start(CFileSystem::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
         ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
         EXPECT_EQ(setup.ExitCode(), 0u);
 
@@ -49,7 +49,7 @@ TEST_F(DemoProgramsTest, SetupWritesRecordFilesAndLogLine)
                   folder + "\\UNSETUP.EXE -f" + folder + "\\UNSETUP.LOG" + '\0');
 
         for (const char* file : {"qzdemo.exe", "UNSETUP.EXE", "UNSETUP.LOG"})
-            EXPECT_TRUE(CFileSystem::Exists(CTestPaths::Join(folder, file))) << file;
+            EXPECT_TRUE(CFileSystem::Exists(CFileSystem::Join(folder, file))) << file;
 
         std::vector<CDemoLogLine> lines = DemoLog().Lines();
         ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();

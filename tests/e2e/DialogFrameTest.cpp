@@ -13,6 +13,8 @@
 namespace e2e {
 namespace {
 
+using namespace launcher;
+
 struct CFrameCase {
     const char* name;
     bool bGameInstalled;  // which of the two dialogs the launcher shows
@@ -23,12 +25,13 @@ struct CFrameCase {
 };
 
 const CFrameCase kFrameCases[] = {
-    {"Install", false, "Install Norvaly", 0x90C800C4, WS_EX_APPWINDOW, 369, 187,
-     {{1002, "&Install", 113, 169, 50, 14}, {IDCANCEL, "&Beenden", 207, 169, 50, 14}}},
-    {"Play", true, "Play / Uninstall Norvaly", 0x80C800C0, 0, 369, 206,
-     {{1000, "&Starten", 93, 184, 50, 14},
-      {IDCANCEL, "&Beenden", 225, 184, 50, 14},
-      {3, "&Uninstall", 159, 184, 50, 14}}},
+    {"Install", false, kInstallCaption, 0x90C800C4, WS_EX_APPWINDOW, 369, 187,
+     {{kInstallButton, kInstallText, 113, 169, 50, 14},
+      {kQuitButton, kQuitText, 207, 169, 50, 14}}},
+    {"Play", true, kPlayCaption, 0x80C800C0, 0, 369, 206,
+     {{kStartButton, kStartText, 93, 184, 50, 14},
+      {kQuitButton, kQuitText, 225, 184, 50, 14},
+      {kUninstallButton, kUninstallText, 159, 184, 50, 14}}},
 };
 
 // The dialog's name in the test names.
@@ -36,8 +39,6 @@ void PrintTo(const CFrameCase& frame, std::ostream* os)
 {
     *os << frame.name;
 }
-
-const char kAboutCaption[] = "About Install";
 
 class DialogFrameTest : public CE2eTest, public ::testing::WithParamInterface<CFrameCase> {
 protected:
@@ -47,10 +48,8 @@ protected:
         if (GetParam().bGameInstalled) {
             ASSERT_EQ(InstallDemoGame(), 0u);
         }
-        m_pLauncher = &StartLauncher();
-        m_dialog = WaitForDialog(*m_pLauncher, GetParam().caption);
+        m_dialog = OpenDialog(m_pLauncher, GetParam().caption);
         ASSERT_TRUE(m_dialog);
-        ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
     }
 
     CLauncherResources& Resources()
@@ -136,9 +135,9 @@ TEST_P(DialogFrameTest, SystemMenuEndsWithSeparatorAndAboutItem)
     ASSERT_TRUE(m_dialog.IsInMenuMode());
     // Up from the first item wraps round to the last one.
     ASSERT_TRUE(CUserInput::Press(m_dialog, VK_UP));
-    Screenshots().SaveScreen("system-menu");
 
-    // The highlighted last item, and just above it the separator's line.
+    // The highlighted last item, and just above it the separator's line. The menu shows the
+    // highlight moved once it has taken the key.
     COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     auto rowShare = [](const CPixelBlock& block, int y, COLORREF colour) {
         int n = 0;
@@ -146,18 +145,20 @@ TEST_P(DialogFrameTest, SystemMenuEndsWithSeparatorAndAboutItem)
             n += block.At(x, y) == colour;
         return static_cast<double>(n) / block.Width();
     };
-    int yHighlight = -1, ySeparator = -1;
+    int yHighlight = -1, yBandEnd = -1, ySeparator = -1;
     CPixelBlock shown;
-    ASSERT_TRUE(CWait::Until([&] {
+    CWait::Until([&] {
         shown = CPixelBlock::GrabScreen(menu.Rect());
         for (yHighlight = 0; yHighlight < shown.Height(); ++yHighlight)
             if (rowShare(shown, yHighlight, highlight) > 0.5)
                 break;
-        return yHighlight < shown.Height();
-    })) << "no item is highlighted";
-    int yBandEnd = yHighlight;
-    while (yBandEnd < shown.Height() && rowShare(shown, yBandEnd, highlight) > 0.5)
-        ++yBandEnd;
+        for (yBandEnd = yHighlight; yBandEnd < shown.Height()
+                                    && rowShare(shown, yBandEnd, highlight) > 0.5; ++yBandEnd) {
+        }
+        return yHighlight < shown.Height() && shown.Height() - yBandEnd <= 6;
+    });
+    Screenshots().SaveScreen("system-menu");
+    ASSERT_LT(yHighlight, shown.Height()) << "no item is highlighted";
     EXPECT_LE(shown.Height() - yBandEnd, 6) << "the highlighted item is not the last one";
     for (int y = yHighlight - 1; y >= std::max(0, yHighlight - 12); --y)
         if (rowShare(shown, y, shadow) > 0.8) {

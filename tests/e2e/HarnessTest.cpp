@@ -165,7 +165,7 @@ TEST_F(HarnessTest, F1ReachesTheStandInHelpViewer)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].command, static_cast<UINT>(HELP_CONTEXT));
     EXPECT_EQ(requests[0].data, static_cast<DWORD>(FIXTURE_HELP_CONTEXT));
-    EXPECT_EQ(requests[0].file, CTestPaths::Join(CTestPaths::ProgramDir(), "e2e-fixture.HLP"));
+    EXPECT_EQ(requests[0].file, CFileSystem::Join(CFileSystem::ProgramFolder(), "e2e-fixture.HLP"));
     EXPECT_EQ(CWindow(requests[0].hwndCaller), dialog);
     // The stand-in's answer is what WinHelpA returned.
     CWindow status = dialog.Control(IDC_FIXTURE_STATUS);

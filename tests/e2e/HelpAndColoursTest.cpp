@@ -2,8 +2,6 @@
 // box: the application's black and white colours on a box the system draws.
 #include "CE2eTest.h"
 #include "CFileSystem.h"
-#include "CIconMatcher.h"
-#include "CPixelBlock.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
 #include "CWindowFinder.h"
@@ -11,22 +9,9 @@
 namespace e2e {
 namespace {
 
-const char kInstallCaption[] = "Install Norvaly";
-const char kPlayCaption[] = "Play / Uninstall Norvaly";
-const char kAboutCaption[] = "About Install";
-const char kHelpFailedText[] = "Failed to launch help.";
-const int kMessageTextId = 0xFFFF;
-const WPARAM kAboutCommand = 0x0010;
+using namespace launcher;
 
 enum class CWhere { InstallDialog, PlayDialog, AboutBox };
-
-std::vector<CWindow> DialogsOf(const CProcess& process)
-{
-    CWindowQuery query;
-    query.processId = process.Id();
-    query.className = CWindowFinder::kDialogClass;
-    return CWindowFinder::FindAll(query);
-}
 
 class CHelpFixture : public CE2eTest {
 protected:
@@ -43,18 +28,14 @@ protected:
         if (fileName != "INSTALL.EXE") {
             EXPECT_TRUE(CFileSystem::Copy(Disc() + "\\INSTALL.EXE", m_launcherPath));
         }
-        m_pLauncher = &Start(m_launcherPath, "\"" + m_launcherPath + "\"", Disc());
-        m_dialog = WaitForDialog(*m_pLauncher,
-                                 where == CWhere::PlayDialog ? kPlayCaption : kInstallCaption);
-        if (!m_dialog || !m_pLauncher->WaitForIdle(CWait::kTimeout))
+        m_dialog = OpenDialog(m_pLauncher,
+                              where == CWhere::PlayDialog ? kPlayCaption : kInstallCaption,
+                              m_launcherPath, Disc());
+        if (!m_dialog)
             return CWindow();
         if (where != CWhere::AboutBox)
             return m_dialog;
-        CUserInput::PostSysCommand(m_dialog, kAboutCommand);
-        CWindow about = WaitForDialog(*m_pLauncher, kAboutCaption);
-        if (about)
-            m_pLauncher->WaitForIdle(CWait::kTimeout);
-        return about;
+        return OpenAboutBox(*m_pLauncher, m_dialog);
     }
 
     // The launcher's path with ".HLP" in place of ".EXE".
@@ -91,7 +72,7 @@ TEST_P(HelpRequestTest, F1AsksForTheDialogsContext)
     ASSERT_TRUE(HelpViewer().IsRunning());
     CWindow target = StartAndOpen(c.where);
     ASSERT_TRUE(target);
-    size_t nWindows = DialogsOf(*m_pLauncher).size();
+    size_t nWindows = CWindowFinder::DialogsOf(m_pLauncher->Id()).size();
 
     for (WORD modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
         ASSERT_TRUE(CUserInput::Press(target, VK_F1, modifier));
@@ -108,16 +89,18 @@ TEST_P(HelpRequestTest, F1AsksForTheDialogsContext)
     EXPECT_EQ(CWindow(requests[0].hwndCaller).ProcessId(), m_pLauncher->Id());
 
     // The viewer accepted: no failure box, and the dialog carries on.
-    EXPECT_TRUE(CWait::StaysFalse([&] { return DialogsOf(*m_pLauncher).size() != nWindows; }, 500));
+    EXPECT_TRUE(CWait::StaysFalse([&] {
+        return CWindowFinder::DialogsOf(m_pLauncher->Id()).size() != nWindows;
+    }, 500));
     EXPECT_TRUE(target.IsEnabled());
     EXPECT_TRUE(m_pLauncher->IsRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , HelpRequestTest,
-    ::testing::Values(CHelpCase{"InstallDialog", CWhere::InstallDialog, 0x20066},
-                      CHelpCase{"PlayDialog", CWhere::PlayDialog, 0x20083},
-                      CHelpCase{"AboutBox", CWhere::AboutBox, 0x20064}),
+    ::testing::Values(CHelpCase{"InstallDialog", CWhere::InstallDialog, kInstallHelpContext},
+                      CHelpCase{"PlayDialog", CWhere::PlayDialog, kPlayHelpContext},
+                      CHelpCase{"AboutBox", CWhere::AboutBox, kAboutHelpContext}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -149,36 +132,8 @@ TEST_P(HelpFailureTest, FailureBoxIsBlackWithWhiteText)
     ASSERT_TRUE(CUserInput::Press(target, VK_F1));
     ASSERT_TRUE(HelpViewer().WaitForRequests(1)) << "F1 asked the help viewer nothing";
     EXPECT_EQ(HelpViewer().Requests()[0].file, HelpFile());
-    CWindow box = WaitForDialog(*m_pLauncher, c.caption);
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
-    ASSERT_TRUE(CUserInput::BringToFront(box));
-    Screenshots().SaveWindow(box, "help-failure");
-
-    EXPECT_EQ(box.Control(kMessageTextId).Caption(), kHelpFailedText);
-    EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Exclamation);
-    std::vector<CControlInfo> buttons;
-    for (const CControlInfo& control : box.Controls())
-        if (control.className == "Button")
-            buttons.push_back(control);
-    ASSERT_EQ(buttons.size(), 1u);
-    EXPECT_EQ(buttons[0].id, IDOK);
-    EXPECT_EQ(buttons[0].text, "OK");
-    EXPECT_EQ(box.Owner(), target);
-    EXPECT_FALSE(target.IsEnabled()) << "the box is not modal to " << target;
-
-    CPixelBlock client = CPixelBlock::GrabScreenWhenSteady(box.ClientRectOnScreen());
-    EXPECT_EQ(client.MostCommon(), RGB(0, 0, 0));
-    CPixelBlock text = CPixelBlock::GrabScreen(box.Control(kMessageTextId).Rect());
-    EXPECT_EQ(text.MostCommon(), RGB(0, 0, 0));
-    EXPECT_GT(text.Count(RGB(255, 255, 255)), 20u);
-    CPixelBlock button = CPixelBlock::GrabScreen(buttons[0].rect);
-    EXPECT_EQ(button.MostCommon(), GetSysColor(COLOR_BTNFACE));
-    EXPECT_GT(button.Count(GetSysColor(COLOR_BTNTEXT)), 5u);
-
-    ASSERT_TRUE(CUserInput::Click(CWindow(buttons[0].hwnd)));
-    EXPECT_TRUE(CWindowFinder::WaitUntilGone(box));
-    EXPECT_TRUE(CWait::Until([&] { return target.IsEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*m_pLauncher, target, c.caption,
+                                                    kHelpFailedText, "help-failure"));
     EXPECT_TRUE(target.IsVisible());
     EXPECT_TRUE(m_dialog.IsVisible());
     EXPECT_TRUE(m_pLauncher->IsRunning());

@@ -9,11 +9,9 @@
 namespace e2e {
 namespace {
 
-class InstallActionTest : public CLaunchActionTest {};
+using namespace launcher;
 
-const char kInstalledText[] =
-    "Norvaly has been installed on your system - you will have to UnInstall it to change your "
-    "installation.";
+class InstallActionTest : public CLaunchActionTest {};
 
 // Record states in which "Uninstall" counts as missing, at start-up and at the click.
 struct CMissingCase {
@@ -47,7 +45,7 @@ TEST_F(InstallActionTest, HandsOverToSetupAndReleasesTheMutex)
         }
 
         CProcess* pLauncher = nullptr;
-        CWindow dialog = OpenDialog(pLauncher, kInstallDialog);
+        CWindow dialog = OpenDialog(pLauncher, kInstallCaption);
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
         ASSERT_TRUE(pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
@@ -58,7 +56,7 @@ TEST_F(InstallActionTest, HandsOverToSetupAndReleasesTheMutex)
         // The mutex went with the process: a new launcher runs at once (a refused one would
         // show no dialog).
         CProcess* pNext = nullptr;
-        ASSERT_TRUE(OpenDialog(pNext, kInstallDialog));
+        ASSERT_TRUE(OpenDialog(pNext, kInstallCaption));
         pNext->Terminate();
     }
 }
@@ -67,15 +65,15 @@ TEST_F(InstallActionTest, LooksForSetupInTheCurrentDirectoryOnly)
 {
     // SETUP.EXE lies beside INSTALL.EXE (the disc) and on the search path, but not in the
     // folder the launcher runs in.
-    std::string current = CTestPaths::Join(CaseFolder(), "current");
-    std::string onPath = CTestPaths::Join(CaseFolder(), "on-path");
+    std::string current = CFileSystem::Join(CaseFolder(), "current");
+    std::string onPath = CFileSystem::Join(CaseFolder(), "on-path");
     ASSERT_TRUE(CFileSystem::MakeFolders(current));
-    ASSERT_TRUE(PutProgram("SETUP.EXE", CTestPaths::Join(onPath, "SETUP.EXE")));
+    ASSERT_TRUE(PutProgram("SETUP.EXE", CFileSystem::Join(onPath, "SETUP.EXE")));
     Environment().Set("PATH", onPath + ";" + Environment().Get("PATH").value_or(""));
 
     CProcess* pLauncher = nullptr;
     CWindow dialog =
-        OpenDialog(pLauncher, kInstallDialog, CTestPaths::Join(Disc(), "INSTALL.EXE"), current);
+        OpenDialog(pLauncher, kInstallCaption, CFileSystem::Join(Disc(), "INSTALL.EXE"), current);
     ASSERT_TRUE(dialog);
     for (int nClick = 1; nClick <= 2; ++nClick) {
         SCOPED_TRACE("click " + std::to_string(nClick));
@@ -85,7 +83,7 @@ TEST_F(InstallActionTest, LooksForSetupInTheCurrentDirectoryOnly)
     }
 
     // Each click tries anew: once the setup program is there, the next one starts it.
-    ASSERT_TRUE(PutProgram("SETUP.EXE", CTestPaths::Join(current, "SETUP.EXE")));
+    ASSERT_TRUE(PutProgram("SETUP.EXE", CFileSystem::Join(current, "SETUP.EXE")));
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
     ASSERT_TRUE(pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
     EXPECT_EQ(pLauncher->ExitCode(), 0u);
@@ -112,14 +110,14 @@ TEST_F(InstallActionTest, RefusesOnceUninstallIsThereAndQuitStillWorks)
 {
     // Started where there is no SETUP.EXE, so that a first click finds the value missing and
     // does nothing.
-    std::string current = CTestPaths::Join(CaseFolder(), "current");
+    std::string current = CFileSystem::Join(CaseFolder(), "current");
     ASSERT_TRUE(CFileSystem::MakeFolders(current));
     for (const CPresentCase& c : kPresent) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(CRegistryRecord::Clear());
         CProcess* pLauncher = nullptr;
-        CWindow dialog = OpenDialog(pLauncher, kInstallDialog,
-                                    CTestPaths::Join(Disc(), "INSTALL.EXE"), current);
+        CWindow dialog = OpenDialog(pLauncher, kInstallCaption,
+                                    CFileSystem::Join(Disc(), "INSTALL.EXE"), current);
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
         ASSERT_TRUE(NothingHappens(*pLauncher, dialog));
@@ -128,9 +126,9 @@ TEST_F(InstallActionTest, RefusesOnceUninstallIsThereAndQuitStillWorks)
         ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kUninstall, c.type, c.bytes));
 
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
-        ASSERT_NO_FATAL_FAILURE(CheckRefusalAndClose(*pLauncher, dialog, "Norvaly Install Error",
-                                                     kInstalledText,
-                                                     std::string("install-error-") + c.name));
+        ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kInstallErrorCaption,
+                                                        kInstalledText,
+                                                        std::string("install-error-") + c.name));
         CWindow install = dialog.Control(kInstallButton);
         EXPECT_FALSE(install.IsEnabled()) << "\"&Install\" is still enabled";
         EXPECT_TRUE(dialog.Control(kQuitButton).IsEnabled());

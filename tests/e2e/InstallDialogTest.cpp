@@ -1,6 +1,6 @@
 // The Install dialog's behaviour, as a user drives it: the system commands of the About item,
-// the keys and buttons that run the install action or end the launcher, and the dialog kept
-// from input while the About box is open.
+// the keys that run the install action, and the dialog kept from input while the About box
+// is open. The ways of closing it are in DialogClosingTest.
 #include "CE2eTest.h"
 #include "CUserInput.h"
 #include "CWindowFinder.h"
@@ -9,22 +9,16 @@
 namespace e2e {
 namespace {
 
-const char kCaption[] = "Install Norvaly";
-const char kAboutCaption[] = "About Install";
-const int kInstallButton = 1002;
+using namespace launcher;
 
 class InstallDialogTest : public CE2eTest {
 protected:
     void SetUp() override
     {
         CE2eTest::SetUp();
-        m_pLauncher = &StartLauncher();
-        m_dialog = WaitForDialog(*m_pLauncher, kCaption);
+        m_dialog = OpenDialog(m_pLauncher, kInstallCaption);
         ASSERT_TRUE(m_dialog);
-        ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
     }
-
-    CWindow WaitForAboutBox() { return WaitForDialog(*m_pLauncher, kAboutCaption); }
 
     // The visible top-level windows of the launcher.
     size_t WindowCount() const
@@ -44,8 +38,7 @@ TEST_F(InstallDialogTest, AboutCommandsOpenTheAboutBoxOtherCommandsKeepTheirEffe
     // item.
     for (WPARAM command : {0x0010, 0x001F}) {
         SCOPED_TRACE("system command " + std::to_string(command));
-        CUserInput::PostSysCommand(m_dialog, command);
-        CWindow about = WaitForAboutBox();
+        CWindow about = OpenAboutBox(*m_pLauncher, m_dialog, command);
         ASSERT_TRUE(about);
         EXPECT_EQ(about.Owner(), m_dialog);
         ASSERT_TRUE(CUserInput::Press(about, VK_ESCAPE));
@@ -68,10 +61,8 @@ TEST_F(InstallDialogTest, AboutCommandsOpenTheAboutBoxOtherCommandsKeepTheirEffe
 
 TEST_F(InstallDialogTest, TakesNoInputWhileTheAboutBoxIsOpen)
 {
-    CUserInput::PostSysCommand(m_dialog, 0x0010);
-    CWindow about = WaitForAboutBox();
+    CWindow about = OpenAboutBox(*m_pLauncher, m_dialog);
     ASSERT_TRUE(about);
-    ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
     Screenshots().SaveScreen("about-box-over-install-dialog");
     EXPECT_FALSE(m_dialog.IsEnabled());
     EXPECT_EQ(CWindow::Foreground(), about);
@@ -115,28 +106,6 @@ const CUserAction kInstallActions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, InstallDialogActionTest, ::testing::ValuesIn(kInstallActions),
-                         ActionName);
-
-class InstallDialogEndingTest : public InstallDialogTest,
-                                public ::testing::WithParamInterface<CUserAction> {};
-
-TEST_P(InstallDialogEndingTest, EndsTheLauncherWithoutAction)
-{
-    ASSERT_TRUE(GetParam().perform(m_dialog));
-    EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
-    EXPECT_FALSE(m_dialog.Exists());
-    EXPECT_TRUE(DemoLog().Lines().empty()) << DemoLog().Text();
-}
-
-const CUserAction kEndings[] = {
-    {"Escape", [](const CWindow& dialog) { return CUserInput::Press(dialog, VK_ESCAPE); }},
-    {"CloseBox", [](const CWindow& dialog) { return ClickCloseBox(dialog); }},
-    {"Beenden", [](const CWindow& dialog) { return CUserInput::Click(dialog.Control(IDCANCEL)); }},
-    {"B", [](const CWindow& dialog) { return CUserInput::Press(dialog, 'B'); }},
-    {"AltF4", [](const CWindow& dialog) { return CUserInput::Press(dialog, VK_F4, VK_MENU); }},
-};
-
-INSTANTIATE_TEST_SUITE_P(Ways, InstallDialogEndingTest, ::testing::ValuesIn(kEndings),
                          ActionName);
 
 }  // namespace

@@ -9,15 +9,14 @@
 namespace e2e {
 namespace {
 
-class LauncherSmokeTest : public CE2eTest {};
+using namespace launcher;
 
-const int kInstallButton = 1002;
-const int kStartButton = 1000;
+class LauncherSmokeTest : public CE2eTest {};
 
 TEST_F(LauncherSmokeTest, InstallDialogHandsOverToSetup)
 {
     CProcess& launcher = StartLauncher();
-    CWindow dialog = WaitForDialog(launcher, "Install Norvaly");
+    CWindow dialog = WaitForDialog(launcher, kInstallCaption);
     ASSERT_TRUE(dialog);
     Screenshots().SaveScreen("install-dialog");
 
@@ -36,7 +35,7 @@ TEST_F(LauncherSmokeTest, PlayDialogHandsOverToTheGame)
 {
     ASSERT_EQ(InstallDemoGame(), 0u);
     CProcess& launcher = StartLauncher();
-    CWindow dialog = WaitForDialog(launcher, "Play / Uninstall Norvaly");
+    CWindow dialog = WaitForDialog(launcher, kPlayCaption);
     ASSERT_TRUE(dialog);
     Screenshots().SaveScreen("play-dialog");
     ASSERT_TRUE(dialog.Control(kStartButton));

@@ -1,6 +1,6 @@
 // The Play / Uninstall dialog's behaviour, as a user drives it: the row of buttons and the
-// tab order that differs from it, the keys that start the game or the uninstaller, the ways
-// of ending the launcher, and the About item.
+// tab order that differs from it, the keys that start the game or the uninstaller, and the
+// About item.
 #include "CE2eTest.h"
 #include "CProcessJanitor.h"
 #include "CUserInput.h"
@@ -12,7 +12,7 @@
 namespace e2e {
 namespace {
 
-const char kCaption[] = "Play / Uninstall Norvaly";
+using namespace launcher;
 
 class PlayDialogTest : public CE2eTest {
 protected:
@@ -21,10 +21,8 @@ protected:
         CE2eTest::SetUp();
         ASSERT_EQ(InstallDemoGame(), 0u);
         ASSERT_TRUE(DemoLog().Clear());
-        m_pLauncher = &StartLauncher();
-        m_dialog = WaitForDialog(*m_pLauncher, kCaption);
+        m_dialog = OpenDialog(m_pLauncher, kPlayCaption);
         ASSERT_TRUE(m_dialog);
-        ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
     }
 
     CProcess* m_pLauncher = nullptr;
@@ -42,9 +40,9 @@ TEST_F(PlayDialogTest, ButtonsStandInARowTabGoesInTemplateOrder)
         texts.push_back(button.text);
         EXPECT_EQ(button.rect.top, buttons.front().rect.top) << button;
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Starten", "&Uninstall", "&Beenden"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{kStartText, kUninstallText, kQuitText}));
 
-    const char* kTabOrder[] = {"&Starten", "&Beenden", "&Uninstall", "&Starten"};
+    const char* kTabOrder[] = {kStartText, kQuitText, kUninstallText, kStartText};
     EXPECT_EQ(m_dialog.Focus(), m_dialog.ControlByText(kTabOrder[0]));
     for (size_t i = 1; i < std::size(kTabOrder); ++i) {
         ASSERT_TRUE(CUserInput::Press(m_dialog, VK_TAB));
@@ -56,8 +54,7 @@ TEST_F(PlayDialogTest, ButtonsStandInARowTabGoesInTemplateOrder)
 
 TEST_F(PlayDialogTest, AboutItemOpensTheAboutBoxHereToo)
 {
-    CUserInput::PostSysCommand(m_dialog, 0x0010);
-    CWindow about = WaitForDialog(*m_pLauncher, "About Install");
+    CWindow about = OpenAboutBox(*m_pLauncher, m_dialog);
     ASSERT_TRUE(about);
     EXPECT_EQ(about.Owner(), m_dialog);
     EXPECT_FALSE(m_dialog.IsEnabled());
@@ -70,8 +67,8 @@ TEST_F(PlayDialogTest, AboutItemOpensTheAboutBoxHereToo)
     EXPECT_TRUE(m_pLauncher->IsRunning());
 }
 
-// A row: how the user acts, and which demo program the launcher then hands over to (nullptr:
-// none, the launcher just ends).
+// A row: how the user acts, and which demo program the launcher then hands over to. The ways
+// of closing the dialog are in DialogClosingTest.
 struct CPlayCase {
     CUserAction action;
     const char* program;
@@ -85,22 +82,16 @@ void PrintTo(const CPlayCase& playCase, std::ostream* os)
 class PlayDialogActionTest : public PlayDialogTest,
                              public ::testing::WithParamInterface<CPlayCase> {};
 
-TEST_P(PlayDialogActionTest, HandsOverOrEnds)
+TEST_P(PlayDialogActionTest, HandsOver)
 {
     ASSERT_TRUE(GetParam().action.perform(m_dialog));
     EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
-    if (GetParam().program != nullptr) {
-        ASSERT_TRUE(DemoLog().WaitForLines(1)) << "nothing was started";
-        EXPECT_EQ(DemoLog().Lines()[0].program, GetParam().program);
-        // The uninstaller hands its last work to a copy of itself; a copy started after the
-        // case's clean-up would outlive the test program.
-        EXPECT_TRUE(CWait::Until([] {
-            return CProcessJanitor::Find({"qzdemo.exe", "UNSETUP.EXE", "NorvalyUnsetup*"}).empty();
-        })) << "the demo program did not end";
-    } else {
-        EXPECT_TRUE(CWait::StaysFalse([&] { return !DemoLog().Lines().empty(); }, 500))
-            << DemoLog().Text();
-    }
+    ASSERT_TRUE(DemoLog().WaitForLines(1)) << "nothing was started";
+    EXPECT_EQ(DemoLog().Lines()[0].program, GetParam().program);
+    // The uninstaller hands its last work to a copy of itself; a copy started after the
+    // case's clean-up would outlive the test program.
+    EXPECT_TRUE(CWait::Until([] { return CProcessJanitor::Find(DemoPrograms()).empty(); }))
+        << "the demo program did not end";
 }
 
 bool PressKeys(const CWindow& dialog, std::initializer_list<WORD> keys)
@@ -118,11 +109,6 @@ const CPlayCase kPlayCases[] = {
     {{"U", [](const CWindow& d) { return PressKeys(d, {'U'}); }}, "UNSETUP"},
     {{"TabTabEnter", [](const CWindow& d) { return PressKeys(d, {VK_TAB, VK_TAB, VK_RETURN}); }},
      "UNSETUP"},
-    {{"Escape", [](const CWindow& d) { return PressKeys(d, {VK_ESCAPE}); }}, nullptr},
-    {{"CloseBox", [](const CWindow& d) { return ClickCloseBox(d); }}, nullptr},
-    {{"Beenden", [](const CWindow& d) { return CUserInput::Click(d.Control(IDCANCEL)); }},
-     nullptr},
-    {{"TabEnter", [](const CWindow& d) { return PressKeys(d, {VK_TAB, VK_RETURN}); }}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlayDialogActionTest, ::testing::ValuesIn(kPlayCases),

@@ -10,9 +10,8 @@
 namespace e2e {
 namespace {
 
-const char kGameDeletedText[] =
-    "Norvaly wurde gel\xF6scht - Sie m\xFCssen das Programm neu installieren, um zu spielen.";
-const char kUninstalledText[] = "Norvaly wurde erfolgreich gel\xF6scht.";
+using namespace launcher;
+
 // Any value that makes the launcher show the Play / Uninstall dialog; nothing lies there.
 const char kSomeUninstall[] = "C:\\Games\\Norvaly\\UNSETUP.EXE -fC:\\Games\\Norvaly\\UNSETUP.LOG";
 
@@ -25,7 +24,7 @@ protected:
             ADD_FAILURE() << "cannot write Path";
         if (pszUninstall && !CRegistryRecord::SetString(CRegistryRecord::kUninstall, pszUninstall))
             ADD_FAILURE() << "cannot write Uninstall";
-        return OpenDialog(pLauncher, kPlayDialog);
+        return OpenDialog(pLauncher, kPlayCaption);
     }
 
     // Clicks the button and expects the launcher to end with 0 after starting exactly one
@@ -67,7 +66,7 @@ TEST_F(PlayUninstallActionTest, StartStartsTheGameInItsFolder)
         ASSERT_TRUE(CRegistryRecord::Clear());
         ASSERT_TRUE(DemoLog().Clear());
         ASSERT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot));
-        ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CTestPaths::Join(c.folder, "qzdemo.exe")));
+        ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CFileSystem::Join(c.folder, "qzdemo.exe")));
 
         CProcess* pLauncher = nullptr;
         CWindow dialog = OpenPlayDialog(pLauncher, c.path, kSomeUninstall);
@@ -103,7 +102,7 @@ TEST_F(PlayUninstallActionTest, StartDoesNothingUntilTheGameIsThere)
         EXPECT_TRUE(dialog.Control(kUninstallButton).IsEnabled());
 
         // The button still works once the game is in place.
-        ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CTestPaths::Join(kFolder, "qzdemo.exe")));
+        ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CFileSystem::Join(kFolder, "qzdemo.exe")));
         std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kStartButton);
         EXPECT_EQ(lines, (std::vector<CDemoLogLine>{
                              {"QZDEMO", std::string(kFolder) + "\\qzdemo.exe", kFolder}}));
@@ -118,8 +117,8 @@ TEST_F(PlayUninstallActionTest, StartRefusesWithoutPathAndUninstallStillWorks)
     ASSERT_TRUE(dialog);
 
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kStartButton)));
-    ASSERT_NO_FATAL_FAILURE(CheckRefusalAndClose(*pLauncher, dialog, "Norvaly Play Error",
-                                                 kGameDeletedText, "play-error"));
+    ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kPlayErrorCaption,
+                                                    kGameDeletedText, "play-error"));
     EXPECT_FALSE(dialog.Control(kStartButton).IsEnabled()) << "\"&Starten\" is still enabled";
     ASSERT_TRUE(dialog.Control(kUninstallButton).IsEnabled());
     std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton);
@@ -153,7 +152,7 @@ std::vector<CUninstallCase> UninstallCases(const std::string& disc)
         // "-F" is no "-f".
         {"C:\\MY-FILES\\UNSETUP.EXE -fX.LOG", "C:\\MY-FILES\\UNSETUP.EXE", " -f\"X.LOG\""},
         {"C:\\TOOLS\\UNSETUP.EXE -f", "C:\\TOOLS\\UNSETUP.EXE", " -f\"\""},
-        {"-f" + rest, CTestPaths::Join(disc, ".exe"), " -f\"" + rest + "\""},
+        {"-f" + rest, CFileSystem::Join(disc, ".exe"), " -f\"" + rest + "\""},
     };
 }
 
@@ -193,7 +192,7 @@ TEST_F(PlayUninstallActionTest, UninstallWithoutSwitchStartsNothing)
 
 TEST_F(PlayUninstallActionTest, UninstallRemovedWhileOpenIsFoundMissing)
 {
-    ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CTestPaths::Join(kGameFolder, "qzdemo.exe")));
+    ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CFileSystem::Join(kGameFolder, "qzdemo.exe")));
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenPlayDialog(pLauncher, kGameFolder, kSomeUninstall);
     ASSERT_TRUE(dialog);
@@ -201,8 +200,8 @@ TEST_F(PlayUninstallActionTest, UninstallRemovedWhileOpenIsFoundMissing)
     ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
 
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kUninstallButton)));
-    ASSERT_NO_FATAL_FAILURE(CheckRefusalAndClose(*pLauncher, dialog, "Norvaly Uninstaller",
-                                                 kUninstalledText, "uninstalled"));
+    ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kUninstallerCaption,
+                                                    kUninstalledText, "uninstalled"));
     EXPECT_FALSE(dialog.Control(kUninstallButton).IsEnabled())
         << "\"&Uninstall\" is still enabled";
     // Only its own button: "&Starten" still starts the game.

@@ -1,6 +1,6 @@
 // The launcher's start-up seen from outside: which dialog the installation record leads to,
-// the refusal of a second launcher (and of all but one of several started together), and
-// the ways a user closes the dialog.
+// the chain of keys it leaves, and the refusal of a second launcher (and of all but one of
+// several started together).
 #include "CE2eTest.h"
 #include "CHeldProcess.h"
 #include "CIconMatcher.h"
@@ -16,42 +16,9 @@
 namespace e2e {
 namespace {
 
-const char kInstallCaption[] = "Install Norvaly";
-const char kPlayCaption[] = "Play / Uninstall Norvaly";
-const char kAboutCaption[] = "About Install";
-const char kRefusalCaption[] = "Norvaly Installer";
-const char kRefusalText[] = "Norvaly Installation : Wurde bereits gestartet!";
-const int kMessageTextId = 0xFFFF;
-const WPARAM kAboutCommand = 0x0010;
+using namespace launcher;
+
 const char kUninstallCommand[] = "C:\\Games\\Norvaly\\UNSETUP.EXE -fC:\\Games\\Norvaly\\Inf.log";
-
-// Every shown dialog and message box of the process.
-std::vector<CWindow> DialogsOf(const CProcess& process)
-{
-    CWindowQuery query;
-    query.processId = process.Id();
-    query.className = CWindowFinder::kDialogClass;
-    return CWindowFinder::FindAll(query);
-}
-
-// The first dialog the process shows, whatever its caption.
-CWindow WaitForAnyDialog(const CProcess& process)
-{
-    CWindowQuery query;
-    query.processId = process.Id();
-    query.className = CWindowFinder::kDialogClass;
-    return CWindowFinder::WaitFor(query);
-}
-
-// "id text" of each button, in creation order.
-std::vector<std::string> ButtonsOf(const CWindow& window)
-{
-    std::vector<std::string> buttons;
-    for (const CControlInfo& control : window.Controls())
-        if (control.className == "Button")
-            buttons.push_back(std::to_string(control.id) + " " + control.text);
-    return buttons;
-}
 
 // The direct subkeys and the number of values of a key under HKEY_LOCAL_MACHINE, with the
 // names as the registry keeps them (case included).
@@ -161,12 +128,15 @@ TEST_P(StartupChoiceTest, RecordChoosesTheDialog)
     std::string launcher = Disc() + "\\INSTALL.EXE";
     CProcess& process = Start(launcher, "\"" + launcher + "\"" + c.arguments, Disc());
 
-    CWindow dialog = WaitForAnyDialog(process);
+    CWindowQuery anyDialog;
+    anyDialog.processId = process.Id();
+    anyDialog.className = CWindowFinder::kDialogClass;
+    CWindow dialog = CWindowFinder::WaitFor(anyDialog);
     ASSERT_TRUE(dialog) << "no dialog; the launcher "
                         << (process.IsRunning() ? "still runs" : "has ended");
     ASSERT_TRUE(process.WaitForIdle(CWait::kTimeout));
     EXPECT_EQ(dialog.Caption(), c.caption);
-    EXPECT_EQ(DialogsOf(process).size(), 1u);
+    EXPECT_EQ(CWindowFinder::DialogsOf(process.Id()).size(), 1u);
     EXPECT_FALSE(dialog.Owner());
     Screenshots().SaveWindow(dialog, "dialog");
 }
@@ -225,18 +195,11 @@ protected:
             ADD_FAILURE() << "cannot write the record";
             return CWindow();
         }
-        pFirst = &StartLauncher();
-        CWindow dialog = WaitForDialog(*pFirst, state == CFirstState::PlayDialog ? kPlayCaption
-                                                                                 : kInstallCaption);
-        if (!dialog || !pFirst->WaitForIdle(CWait::kTimeout))
-            return CWindow();
-        if (state != CFirstState::AboutBox)
+        CWindow dialog = OpenDialog(pFirst, state == CFirstState::PlayDialog ? kPlayCaption
+                                                                             : kInstallCaption);
+        if (!dialog || state != CFirstState::AboutBox)
             return dialog;
-        CUserInput::PostSysCommand(dialog, kAboutCommand);
-        CWindow about = WaitForDialog(*pFirst, kAboutCaption);
-        if (about)
-            pFirst->WaitForIdle(CWait::kTimeout);
-        return about;
+        return OpenAboutBox(*pFirst, dialog);
     }
 };
 
@@ -245,7 +208,7 @@ TEST_P(StartupRefusalTest, SecondLauncherIsRefused)
     CProcess* pFirst = nullptr;
     CWindow firstTop = StartFirst(GetParam().state, pFirst);
     ASSERT_TRUE(firstTop);
-    std::vector<CWindow> firstWindows = DialogsOf(*pFirst);
+    std::vector<CWindow> firstWindows = CWindowFinder::DialogsOf(pFirst->Id());
     // Whatever the second one reads or creates in the registry would show now.
     ASSERT_TRUE(CRegistryRecord::Clear());
 
@@ -256,15 +219,15 @@ TEST_P(StartupRefusalTest, SecondLauncherIsRefused)
     ASSERT_TRUE(CUserInput::BringToFront(box));
     Screenshots().SaveWindow(box, "refusal");
 
-    EXPECT_EQ(DialogsOf(second).size(), 1u);
-    EXPECT_EQ(box.Control(kMessageTextId).Caption(), kRefusalText);
-    EXPECT_EQ(ButtonsOf(box), std::vector<std::string>{"1 OK"});
+    EXPECT_EQ(CWindowFinder::DialogsOf(second.Id()).size(), 1u);
+    EXPECT_EQ(box.Control(CWindowFinder::kMessageBoxTextId).Caption(), kRefusalText);
+    EXPECT_EQ(box.Buttons(), std::vector<std::string>{"1 OK"});
     EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Hand);
     EXPECT_FALSE(box.Owner()) << "owned by " << box.Owner();
     // The system's colours: the dialog colours are set only after the guard.
     CPixelBlock client = CPixelBlock::GrabScreenWhenSteady(box.ClientRectOnScreen());
     EXPECT_EQ(client.MostCommon(), GetSysColor(COLOR_3DFACE));
-    CPixelBlock text = CPixelBlock::GrabScreen(box.Control(kMessageTextId).Rect());
+    CPixelBlock text = CPixelBlock::GrabScreen(box.Control(CWindowFinder::kMessageBoxTextId).Rect());
     EXPECT_GT(text.Count(GetSysColor(COLOR_WINDOWTEXT)), 20u);
     EXPECT_EQ(text.Count(RGB(255, 255, 255)), 0u);
 
@@ -276,7 +239,7 @@ TEST_P(StartupRefusalTest, SecondLauncherIsRefused)
 
     // The first goes on as it was.
     EXPECT_TRUE(pFirst->IsRunning());
-    EXPECT_EQ(DialogsOf(*pFirst), firstWindows);
+    EXPECT_EQ(CWindowFinder::DialogsOf(pFirst->Id()), firstWindows);
     EXPECT_TRUE(firstTop.IsVisible());
     EXPECT_TRUE(firstTop.IsEnabled());
 }
@@ -317,7 +280,7 @@ TEST_F(StartupTest, LauncherHeldAtTheMutexComesSecond)
     info.folder = Disc();
     info.environment = Environment();
     CHeldProcess first;
-    ASSERT_TRUE(first.StartAndHoldAt(info, "kernel32.dll", "CreateMutexA", 2, "IUPQZMutex"))
+    ASSERT_TRUE(first.StartAndHoldAt(info, "kernel32.dll", "CreateMutexA", 2, kMutexName))
         << first.Error();
 
     CProcess& second = StartLauncher();
@@ -331,7 +294,7 @@ TEST_F(StartupTest, LauncherHeldAtTheMutexComesSecond)
     CWindow box = CWindowFinder::WaitFor(query);
     ASSERT_TRUE(box) << "the held launcher shows nothing";
     EXPECT_EQ(box.Caption(), kRefusalCaption);
-    EXPECT_EQ(box.Control(kMessageTextId).Caption(), kRefusalText);
+    EXPECT_EQ(box.Control(CWindowFinder::kMessageBoxTextId).Caption(), kRefusalText);
     Screenshots().SaveScreen("held-launcher");
     ASSERT_TRUE(CUserInput::Press(box, VK_RETURN));
     ASSERT_TRUE(first.WaitForExit(CWait::kTimeout)) << "the refused launcher did not end";
@@ -352,7 +315,7 @@ TEST_F(StartupTest, OfLaunchersStartedTogetherOneRuns)
     // Each one shows a window of its own: the dialog or the refusal.
     ASSERT_TRUE(CWait::Until([&] {
         for (CProcess* pProcess : processes)
-            if (DialogsOf(*pProcess).empty())
+            if (CWindowFinder::DialogsOf(pProcess->Id()).empty())
                 return false;
         return true;
     })) << "not every launcher shows a window";
@@ -361,7 +324,7 @@ TEST_F(StartupTest, OfLaunchersStartedTogetherOneRuns)
     std::vector<std::pair<CProcess*, CWindow>> refused;
     CProcess* pRunning = nullptr;
     for (CProcess* pProcess : processes) {
-        std::vector<CWindow> windows = DialogsOf(*pProcess);
+        std::vector<CWindow> windows = CWindowFinder::DialogsOf(pProcess->Id());
         ASSERT_EQ(windows.size(), 1u);
         std::string caption = windows[0].Caption();
         if (caption == kInstallCaption) {
@@ -377,100 +340,13 @@ TEST_F(StartupTest, OfLaunchersStartedTogetherOneRuns)
     EXPECT_EQ(refused.size(), kLaunchers - 1);
 
     for (auto& [pProcess, box] : refused) {
-        EXPECT_EQ(box.Control(kMessageTextId).Caption(), kRefusalText);
+        EXPECT_EQ(box.Control(CWindowFinder::kMessageBoxTextId).Caption(), kRefusalText);
         ASSERT_TRUE(CUserInput::Press(box, VK_RETURN));
         ASSERT_TRUE(pProcess->WaitForExit(CWait::kTimeout)) << "a refused launcher did not end";
         EXPECT_EQ(pProcess->ExitCode(), 0u);
     }
     EXPECT_TRUE(pRunning->IsRunning());
 }
-
-// ---------------------------------------------------------------------------------------
-// Closing the dialog ends the launcher, by the button, the key and the close box alike, and
-// leaves the record as it found it.
-
-enum class CClose { QuitButton, Escape, CloseBox };
-
-struct CCloseCase {
-    const char* name;
-    bool installed;
-    CClose how;
-};
-
-void PrintTo(const CCloseCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-// A point of the window's close box, found by asking the window itself what lies where.
-bool FindCloseBox(const CWindow& window, POINT& pt)
-{
-    RECT rc = window.Rect();
-    LONG nX = 0, nY = 0, nHits = 0;
-    for (LONG y = rc.top; y < rc.top + 40 && y < rc.bottom; y += 2)
-        for (LONG x = rc.right - 1; x > rc.right - 80 && x > rc.left; x -= 2) {
-            DWORD_PTR hit = 0;
-            if (SendMessageTimeoutA(window.Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, y),
-                                    SMTO_ABORTIFHUNG, 1000, &hit) && hit == HTCLOSE) {
-                nX += x;
-                nY += y;
-                ++nHits;
-            }
-        }
-    if (nHits == 0)
-        return false;
-    pt = POINT{nX / nHits, nY / nHits};
-    return true;
-}
-
-class StartupCloseTest : public CE2eTest, public ::testing::WithParamInterface<CCloseCase> {};
-
-TEST_P(StartupCloseTest, ClosingTheDialogEndsTheLauncher)
-{
-    const CCloseCase& c = GetParam();
-    if (c.installed)
-        ASSERT_TRUE(WriteInstalledRecord());
-    else
-        ASSERT_TRUE(CRegistryRecord::Create());
-    CProcess& launcher = StartLauncher();
-    CWindow dialog = WaitForDialog(launcher, c.installed ? kPlayCaption : kInstallCaption);
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(launcher.WaitForIdle(CWait::kTimeout));
-
-    switch (c.how) {
-    case CClose::QuitButton:
-        ASSERT_TRUE(CUserInput::Click(dialog.ControlByText("&Beenden")));
-        break;
-    case CClose::Escape:
-        ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
-        break;
-    case CClose::CloseBox: {
-        POINT pt;
-        ASSERT_TRUE(FindCloseBox(dialog, pt)) << "no close box on " << dialog;
-        ASSERT_TRUE(CUserInput::BringToFront(dialog));
-        CUserInput::ClickAt(pt);
-        break;
-    }
-    }
-    ASSERT_TRUE(launcher.WaitForExit(CWait::kTimeout)) << "the launcher did not end";
-    EXPECT_TRUE(DemoLog().Lines().empty()) << "it handed over: " << DemoLog().Text();
-    // Nothing is written on the way out.
-    CKeyContents inf = ReadKey(CRegistryRecord::kKey);
-    EXPECT_EQ(inf.nValues, c.installed ? 2u : 0u);
-    if (c.installed) {
-        EXPECT_EQ(CRegistryRecord::GetString(CRegistryRecord::kUninstall), kUninstallCommand);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , StartupCloseTest,
-    ::testing::Values(CCloseCase{"InstallByQuitButton", false, CClose::QuitButton},
-                      CCloseCase{"InstallByEscape", false, CClose::Escape},
-                      CCloseCase{"InstallByCloseBox", false, CClose::CloseBox},
-                      CCloseCase{"PlayByQuitButton", true, CClose::QuitButton},
-                      CCloseCase{"PlayByEscape", true, CClose::Escape},
-                      CCloseCase{"PlayByCloseBox", true, CClose::CloseBox}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -12,6 +12,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 struct CDemoLogLine {
     std::string program;      // "SETUP", "QZDEMO" or "UNSETUP"
     std::string commandLine;  // byte for byte as the program got it

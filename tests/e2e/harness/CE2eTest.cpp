@@ -2,9 +2,11 @@
 #include "CE2eTest.h"
 
 #include "CFileSystem.h"
+#include "CIconMatcher.h"
 #include "CPixelBlock.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
+#include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "TestPaths.h"
 
@@ -25,15 +27,33 @@ std::string CurrentCaseName()
     return name;
 }
 
+// What a case may leave running: the launcher, the demo programs, the harness's fixture,
+// and winhlp32.exe, which Wine starts for help when no help window is there.
+std::vector<std::string> Leftovers()
+{
+    std::vector<std::string> programs = CE2eTest::DemoPrograms();
+    programs.insert(programs.end(), {"INSTALL.EXE", "e2e-fixture.exe", "winhlp32.exe"});
+    return programs;
+}
+
 }  // namespace
+
+const std::vector<std::string>& CE2eTest::DemoPrograms()
+{
+    // NorvalyUnsetup<pid>.exe is the demo uninstaller's clean-up copy in %TEMP%.
+    static const std::vector<std::string> programs = {
+        "SETUP.EXE", "qzdemo.exe", "UNSETUP.EXE", "NorvalyUnsetup*",
+    };
+    return programs;
+}
 
 void CE2eTest::SetUp()
 {
     m_caseName = CurrentCaseName();
-    m_caseFolder = CTestPaths::Join(CTestPaths::CasesDir(), m_caseName);
+    m_caseFolder = CFileSystem::Join(CTestPaths::CasesDir(), m_caseName);
     m_pScreenshots = std::make_unique<CScreenshot>(CTestPaths::ScreenshotDir(), m_caseName);
     m_pScreenshots->DeleteOld();
-    m_demoLog = CDemoLog(CTestPaths::Join(m_caseFolder, "demo.log"));
+    m_demoLog = CDemoLog(CFileSystem::Join(m_caseFolder, "demo.log"));
 
     // Whatever an earlier case (or an interrupted run) left behind.
     EndEverything();
@@ -60,7 +80,7 @@ void CE2eTest::EndEverything()
     for (CProcess& process : m_processes)
         process.Terminate();
     m_processes.clear();
-    CProcessJanitor::EndAll(CProcessJanitor::KnownPrograms());
+    CProcessJanitor::EndAll(Leftovers());
     if (m_pHelpViewer)
         m_pHelpViewer->Stop();
     m_pHelpViewer.reset();
@@ -72,7 +92,7 @@ const std::string& CE2eTest::Disc()
 {
     if (!m_disc.empty())
         return m_disc;
-    std::string disc = CTestPaths::Join(m_caseFolder, "disc");
+    std::string disc = CFileSystem::Join(m_caseFolder, "disc");
     if (!CFileSystem::IsFolder(CTestPaths::Disc())) {
         ADD_FAILURE() << "no demo disc at " << CTestPaths::Disc() << ": build the product first";
         return m_disc;
@@ -82,7 +102,7 @@ const std::string& CE2eTest::Disc()
         return m_disc;
     }
     // The product tree lays out the disc with the launcher once there is one to lay out.
-    std::string launcher = CTestPaths::Join(disc, "INSTALL.EXE");
+    std::string launcher = CFileSystem::Join(disc, "INSTALL.EXE");
     if (!CFileSystem::Exists(launcher) && CFileSystem::Exists(CTestPaths::Launcher()))
         CFileSystem::Copy(CTestPaths::Launcher(), launcher);
     m_disc = disc;
@@ -106,15 +126,34 @@ CProcess& CE2eTest::Start(const std::string& program, const std::string& command
 
 CProcess& CE2eTest::StartLauncher(const std::string& commandLine)
 {
-    std::string launcher = CTestPaths::Join(Disc(), "INSTALL.EXE");
+    std::string launcher = CFileSystem::Join(Disc(), "INSTALL.EXE");
     if (!CFileSystem::Exists(launcher))
         ADD_FAILURE() << "no INSTALL.EXE in " << Disc() << " nor at " << CTestPaths::Launcher();
     return Start(launcher, commandLine.empty() ? "\"" + launcher + "\"" : commandLine, Disc());
 }
 
+CWindow CE2eTest::OpenDialog(CProcess*& pLauncher, const std::string& caption,
+                             const std::string& program, const std::string& folder)
+{
+    if (program.empty())
+        pLauncher = &StartLauncher();
+    else
+        pLauncher = &Start(program, "\"" + program + "\"", folder);
+    CWindow dialog = WaitForDialog(*pLauncher, caption);
+    if (dialog && !pLauncher->WaitForIdle(CWait::kTimeout))
+        ADD_FAILURE() << "the launcher does not become idle";
+    return dialog;
+}
+
+CWindow CE2eTest::OpenAboutBox(const CProcess& launcher, const CWindow& dialog, WPARAM command)
+{
+    CUserInput::PostSysCommand(dialog, command);
+    return WaitForDialog(launcher, launcher::kAboutCaption);
+}
+
 DWORD CE2eTest::InstallDemoGame()
 {
-    std::string setup = CTestPaths::Join(Disc(), "SETUP.EXE");
+    std::string setup = CFileSystem::Join(Disc(), "SETUP.EXE");
     CProcess& process = Start(setup, "SETUP.EXE", Disc());
     if (!process.WaitForExit(CWait::kTimeout))
         return ~0u;
@@ -143,6 +182,44 @@ CWindow CE2eTest::WaitForDialog(const CProcess& process, const std::string& capt
     process.WaitForIdle(dwTimeout);
     CPixelBlock::GrabScreenWhenSteady(dialog.Rect());
     return dialog;
+}
+
+void CE2eTest::CheckMessageBoxAndClose(const CProcess& launcher, const CWindow& owner,
+                                       const std::string& caption, const std::string& text,
+                                       const std::string& shot)
+{
+    CWindow box = WaitForDialog(launcher, caption);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(CUserInput::BringToFront(box));
+    std::string shotPath = Screenshots().SaveWindow(box, shot);
+    SCOPED_TRACE("screenshot " + shotPath);
+
+    EXPECT_EQ(box.ClassName(), CWindowFinder::kDialogClass);
+    EXPECT_EQ(box.Owner(), owner) << "the box is not owned by " << owner;
+    EXPECT_FALSE(owner.IsEnabled()) << owner << " stays usable under its box";
+    CWindow message = box.Control(CWindowFinder::kMessageBoxTextId);
+    EXPECT_EQ(message.Caption(), text);
+    EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Exclamation);
+    EXPECT_EQ(box.Buttons(), std::vector<std::string>{"1 OK"});
+
+    // The launcher's colours: black behind white text; the button keeps the system's face
+    // and text colours.
+    CPixelBlock client = CPixelBlock::GrabScreenWhenSteady(box.ClientRectOnScreen());
+    ASSERT_FALSE(client.IsEmpty());
+    EXPECT_EQ(client.MostCommon(), RGB(0, 0, 0)) << "box background";
+    CPixelBlock textPixels = CPixelBlock::GrabScreen(message.Rect());
+    ASSERT_FALSE(textPixels.IsEmpty());
+    EXPECT_EQ(textPixels.MostCommon(), RGB(0, 0, 0)) << "text background";
+    EXPECT_GT(textPixels.Count(RGB(255, 255, 255)), 50u) << "too little white text";
+    CPixelBlock okPixels = CPixelBlock::GrabScreen(box.Control(IDOK).Rect());
+    ASSERT_FALSE(okPixels.IsEmpty());
+    EXPECT_EQ(okPixels.MostCommon(), GetSysColor(COLOR_BTNFACE)) << "OK button face";
+    EXPECT_GT(okPixels.Count(GetSysColor(COLOR_BTNTEXT)), 5u) << "OK button text";
+
+    ASSERT_TRUE(CUserInput::Click(box.Control(IDOK)));
+    ASSERT_TRUE(CWindowFinder::WaitUntilGone(box)) << "OK does not close the box";
+    EXPECT_TRUE(CWait::Until([&] { return owner.IsEnabled(); }))
+        << owner << " stays disabled after the box";
 }
 
 }  // namespace e2e

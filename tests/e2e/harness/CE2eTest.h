@@ -9,16 +9,26 @@
 #include "CProcess.h"
 #include "CScreenshot.h"
 #include "CWindow.h"
+#include "LauncherUi.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
+// The cases use the generic kit (tests/testkit) by its plain names.
+using namespace testkit;
+
 class CE2eTest : public ::testing::Test {
+public:
+    // The file names of the demo programs that the launcher hands over to, and of the
+    // demo uninstaller's clean-up copy ("*" ends a prefix), for CProcessJanitor.
+    static const std::vector<std::string>& DemoPrograms();
+
 protected:
     // Where the demo SETUP.EXE installs the game (NORVALY_DEMO_TARGET); C:\Games is removed
     // before and after each case.
@@ -49,6 +59,16 @@ protected:
     // Disc()\INSTALL.EXE with the disc as current directory, started as a shell would: the
     // command line is the quoted program path, unless one is given.
     CProcess& StartLauncher(const std::string& commandLine = std::string());
+    // Starts the launcher (StartLauncher, or program in folder when given, with its quoted
+    // path as command line) and waits until its dialog with this caption is shown, idle and
+    // drawn; an empty window, with a failure, otherwise.
+    CWindow OpenDialog(CProcess*& pLauncher, const std::string& caption,
+                       const std::string& program = std::string(),
+                       const std::string& folder = std::string());
+    // Chooses the About item of dialog's system menu (the command it posts) and waits for the
+    // About box as WaitForDialog does; the command may be another that names the item.
+    CWindow OpenAboutBox(const CProcess& launcher, const CWindow& dialog,
+                         WPARAM command = launcher::kAboutCommand);
     // Runs the disc's SETUP.EXE quietly to its end, so the game is installed in kGameFolder
     // and the record written; its exit code (~0u when it did not end in time).
     DWORD InstallDemoGame();
@@ -61,6 +81,14 @@ protected:
     // screenshot) when none appears.
     CWindow WaitForDialog(const CProcess& process, const std::string& caption,
                           DWORD dwTimeout = CWait::kTimeout);
+    // A message box of the launcher in its own colours as a user sees it (a refusal of a
+    // launch action, the help failure): exactly this caption and text, the exclamation icon,
+    // one OK button, owned by owner (disabled meanwhile), white text on black and an OK button
+    // in the system's colours. A screenshot is saved as shot; the box is closed with OK and
+    // owner is enabled again.
+    void CheckMessageBoxAndClose(const CProcess& launcher, const CWindow& owner,
+                                 const std::string& caption, const std::string& text,
+                                 const std::string& shot);
 
 private:
     void EndEverything();

@@ -1,12 +1,8 @@
-// Opening the launcher's dialog, placing demo programs, and the refusal box and the
-// "nothing happens" outcome of the launch actions.
+// Placing demo programs, and the "nothing happens" outcome of the launch actions.
 #include "CLaunchActionTest.h"
 
 #include "CFileSystem.h"
-#include "CIconMatcher.h"
-#include "CPixelBlock.h"
 #include "CProcessJanitor.h"
-#include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "TestPaths.h"
 
@@ -15,8 +11,6 @@
 namespace e2e {
 
 namespace {
-
-const int kMessageTextId = 0xFFFF;
 
 bool IsWithin(const std::string& path, const std::string& folder)
 {
@@ -45,19 +39,6 @@ void CLaunchActionTest::TearDown()
     RemovePlacedPrograms();
 }
 
-CWindow CLaunchActionTest::OpenDialog(CProcess*& pLauncher, const std::string& caption,
-                                      const std::string& program, const std::string& folder)
-{
-    if (program.empty())
-        pLauncher = &StartLauncher();
-    else
-        pLauncher = &Start(program, "\"" + program + "\"", folder);
-    CWindow dialog = WaitForDialog(*pLauncher, caption);
-    if (dialog && !pLauncher->WaitForIdle(CWait::kTimeout))
-        ADD_FAILURE() << "the launcher does not become idle";
-    return dialog;
-}
-
 bool CLaunchActionTest::PutProgram(const std::string& discFile, const std::string& path)
 {
     // The outermost folder that the copy needs and that is not there yet goes with it.
@@ -68,7 +49,7 @@ bool CLaunchActionTest::PutProgram(const std::string& discFile, const std::strin
     if (!IsWithin(path, CaseFolder()) && !IsWithin(path, kGameFolderRoot))
         m_placed.push_back(made);
     return CFileSystem::MakeFolders(ParentOf(path))
-        && CFileSystem::Copy(CTestPaths::Join(Disc(), discFile), path);
+        && CFileSystem::Copy(CFileSystem::Join(Disc(), discFile), path);
 }
 
 void CLaunchActionTest::RemovePlacedPrograms()
@@ -104,46 +85,6 @@ void CLaunchActionTest::RemovePlacedPrograms()
     if (!dialog.IsVisible() || !dialog.IsEnabled())
         return ::testing::AssertionFailure() << "the dialog is gone or disabled";
     return ::testing::AssertionSuccess();
-}
-
-void CLaunchActionTest::CheckRefusalAndClose(const CProcess& launcher, const CWindow& dialog,
-                                             const std::string& caption,
-                                             const std::string& text, const std::string& shot)
-{
-    CWindow box = WaitForDialog(launcher, caption);
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(launcher.WaitForIdle(CWait::kTimeout));
-    std::string shotPath = Screenshots().SaveWindow(box, shot);
-    SCOPED_TRACE("screenshot " + shotPath);
-
-    EXPECT_EQ(box.ClassName(), CWindowFinder::kDialogClass);
-    EXPECT_EQ(box.Owner(), dialog) << "the box is not owned by the dialog";
-    EXPECT_FALSE(dialog.IsEnabled()) << "the dialog stays usable under its box";
-    CWindow message = box.Control(kMessageTextId);
-    EXPECT_EQ(message.Caption(), text);
-    EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Exclamation);
-    std::vector<std::string> buttons;
-    for (const CControlInfo& control : box.Controls())
-        if (control.className == "Button" && control.visible)
-            buttons.push_back(std::to_string(control.id) + " " + control.text);
-    EXPECT_EQ(buttons, std::vector<std::string>{"1 OK"});
-
-    // The launcher's colours: black behind white text; the button keeps the system's face.
-    CPixelBlock client = CPixelBlock::GrabScreen(box.ClientRectOnScreen());
-    ASSERT_FALSE(client.IsEmpty());
-    EXPECT_EQ(client.MostCommon(), RGB(0, 0, 0)) << "box background";
-    CPixelBlock textPixels = CPixelBlock::GrabScreen(message.Rect());
-    ASSERT_FALSE(textPixels.IsEmpty());
-    EXPECT_EQ(textPixels.MostCommon(), RGB(0, 0, 0)) << "text background";
-    EXPECT_GT(textPixels.Count(RGB(255, 255, 255)), 50u) << "too little white text";
-    CPixelBlock okPixels = CPixelBlock::GrabScreen(box.Control(IDOK).Rect());
-    ASSERT_FALSE(okPixels.IsEmpty());
-    EXPECT_EQ(okPixels.MostCommon(), GetSysColor(COLOR_BTNFACE)) << "OK button face";
-
-    ASSERT_TRUE(CUserInput::Click(box.Control(IDOK)));
-    ASSERT_TRUE(CWindowFinder::WaitUntilGone(box)) << "OK does not close the box";
-    EXPECT_TRUE(CWait::Until([&] { return dialog.IsEnabled(); }))
-        << "the dialog stays disabled after the box";
 }
 
 }  // namespace e2e

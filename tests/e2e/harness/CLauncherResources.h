@@ -12,6 +12,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 class CLauncherResources {
 public:
     static constexpr int kIconId = 128;

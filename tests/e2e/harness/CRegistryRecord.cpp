@@ -1,6 +1,7 @@
 // Registry set-up and checks for the installation record.
 #include "CRegistryRecord.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace e2e {
@@ -108,6 +109,30 @@ std::optional<std::string> CRegistryRecord::GetString(const std::string& name)
     if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ))
         return std::nullopt;
     return value->bytes.substr(0, value->bytes.find('\0'));
+}
+
+std::optional<std::vector<std::string>> CRegistryRecord::Values()
+{
+    CKey key(false, KEY_QUERY_VALUE);
+    if (key == NULL)
+        return std::nullopt;
+    std::vector<std::string> values;
+    for (DWORD i = 0;; ++i) {
+        char szName[256];
+        BYTE abData[1024];
+        DWORD cchName = sizeof szName, cbData = sizeof abData, type = REG_NONE;
+        if (RegEnumValueA(key, i, szName, &cchName, NULL, &type, abData, &cbData)
+            != ERROR_SUCCESS)
+            break;
+        std::string value = std::string(szName, cchName) + " " + std::to_string(type) + " ";
+        for (DWORD n = 0; n < cbData; ++n) {
+            char szByte[3];
+            snprintf(szByte, sizeof szByte, "%02X", abData[n]);
+            value += szByte;
+        }
+        values.push_back(value);
+    }
+    return values;
 }
 
 bool CRegistryRecord::KeyExists(const std::string& key)

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -37,6 +38,9 @@ public:
     static std::optional<CRegValue> Get(const std::string& name);
     // A REG_SZ or REG_EXPAND_SZ value up to its first zero; nothing for other types.
     static std::optional<std::string> GetString(const std::string& name);
+    // Every value of the record's key as "<name> <type> <bytes in hex>", in the registry's
+    // order; nothing when the key is missing. For checking that the record stays as it is.
+    static std::optional<std::vector<std::string>> Values();
     // Whether a key under HKEY_LOCAL_MACHINE exists (default: the record's key).
     static bool KeyExists(const std::string& key = kKey);
 };

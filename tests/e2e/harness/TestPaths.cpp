@@ -1,7 +1,7 @@
 // Paths of the end-to-end tests; the build gives the two roots as compile definitions.
 #include "TestPaths.h"
 
-#include <windows.h>
+#include "CFileSystem.h"
 
 #ifndef E2E_PRODUCT_BIN
 #error "E2E_PRODUCT_BIN (the product build folder in Windows form) must be defined"
@@ -12,6 +12,9 @@
 
 namespace e2e {
 
+using testkit::CFileSystem;
+
+
 std::string CTestPaths::ProductBin()
 {
     return E2E_PRODUCT_BIN;
@@ -19,12 +22,12 @@ std::string CTestPaths::ProductBin()
 
 std::string CTestPaths::Disc()
 {
-    return Join(ProductBin(), "disc");
+    return CFileSystem::Join(ProductBin(), "disc");
 }
 
 std::string CTestPaths::Launcher()
 {
-    return Join(Join(ProductBin(), "app"), "INSTALL.EXE");
+    return CFileSystem::Join(CFileSystem::Join(ProductBin(), "app"), "INSTALL.EXE");
 }
 
 std::string CTestPaths::WorkDir()
@@ -34,32 +37,17 @@ std::string CTestPaths::WorkDir()
 
 std::string CTestPaths::CasesDir()
 {
-    return Join(WorkDir(), "cases");
+    return CFileSystem::Join(WorkDir(), "cases");
 }
 
 std::string CTestPaths::ScreenshotDir()
 {
-    return Join(WorkDir(), "screenshots");
-}
-
-std::string CTestPaths::ProgramDir()
-{
-    char szPath[MAX_PATH];
-    DWORD cch = GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    std::string path(szPath, cch < MAX_PATH ? cch : 0);
-    return path.substr(0, path.find_last_of('\\'));
+    return CFileSystem::Join(WorkDir(), "screenshots");
 }
 
 std::string CTestPaths::Fixture()
 {
-    return Join(ProgramDir(), "e2e-fixture.exe");
-}
-
-std::string CTestPaths::Join(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '\\')
-        return folder + name;
-    return folder + "\\" + name;
+    return CFileSystem::Join(CFileSystem::ProgramFolder(), "e2e-fixture.exe");
 }
 
 }  // namespace e2e

@@ -17,11 +17,8 @@ public:
     static std::string WorkDir();
     static std::string CasesDir();
     static std::string ScreenshotDir();
-    // The folder of the running test program; the fixture programs lie beside it.
-    static std::string ProgramDir();
+    // The harness's own fixture program, beside the running test program.
     static std::string Fixture();
-
-    static std::string Join(const std::string& folder, const std::string& name);
 };
 
 }  // namespace e2e

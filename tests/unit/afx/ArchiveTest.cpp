@@ -7,6 +7,7 @@
 
 #include "afx/CArchive.h"
 #include "afx/CException.h"
+#include "RaisedException.h"
 #include "TempFile.h"
 
 // A small serialisable class of the test's own, schema 2.
@@ -33,18 +34,6 @@ class CPlainObject : public CObject {
 IMPLEMENT_DYNAMIC(CPlainObject, CObject)
 
 namespace {
-
-int ArchiveErrorOf(CArchive& ar, CObject** ppOb, const CRuntimeClass* pClass)
-{
-    try {
-        *ppOb = ar.ReadObject(pClass);
-    } catch (CException* e) {
-        int cause = e->IsKindOf(RUNTIME_CLASS(CArchiveException)) ? static_cast<CArchiveException*>(e)->m_cause : -2;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
 
 class ArchiveTest : public ::testing::Test {
 protected:
@@ -111,14 +100,7 @@ TEST_F(ArchiveTest, LoadingReadsAheadAndFlushSeeksBack)
     EXPECT_EQ(97u, ar.Read(rest, sizeof rest));
     EXPECT_EQ(3, rest[0]);
     EXPECT_EQ(99, rest[96]);
-    try {
-        ar >> w;
-        FAIL() << "nothing raised";
-    } catch (CException* e) {
-        ASSERT_TRUE(e->IsKindOf(RUNTIME_CLASS(CArchiveException)));
-        EXPECT_EQ(CArchiveException::endOfFile, static_cast<CArchiveException*>(e)->m_cause);
-        e->Delete();
-    }
+    EXPECT_EQ(CArchiveException::endOfFile, CauseRaisedBy<CArchiveException>([&] { ar >> w; }));
 }
 
 // Blocks as large as the buffer go straight between caller and file, in one call.
@@ -197,7 +179,8 @@ TEST_F(ArchiveTest, RecordsThatCannotBeMadeRaise)
     CArchive ar(&m_file, CArchive::load);
     for (const BadRecord& c : kCases) {
         CObject* pOb = nullptr;
-        EXPECT_EQ(c.cause, ArchiveErrorOf(ar, &pOb, c.pRequested)) << c.name << " " << c.wSchema;
+        int cause = CauseRaisedBy<CArchiveException>([&] { pOb = ar.ReadObject(c.pRequested); });
+        EXPECT_EQ(c.cause, cause) << c.name << " " << c.wSchema;
         EXPECT_EQ(nullptr, pOb);
     }
 }

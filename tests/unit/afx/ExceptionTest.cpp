@@ -5,33 +5,22 @@
 #include <vector>
 
 #include "afx/CException.h"
+#include "RaisedException.h"
 
 namespace {
 
 // Larger than any free block of a 32-bit process; volatile, so the compiler cannot see it.
 volatile size_t kHuge = 0xFFFFFF00;
 
-// Which memory exception a throwing call raised: null when none or another kind.
-template <class F>
-CException* MemoryExceptionOf(F call)
-{
-    try {
-        call();
-    } catch (CException* e) {
-        return e->IsKindOf(RUNTIME_CLASS(CMemoryException)) ? e : nullptr;
-    }
-    return nullptr;
-}
-
 // With libstdc++'s operator new linked instead of ours, this would be std::bad_alloc.
 TEST(Heap, ExhaustionRaisesTheOneStaticMemoryException)
 {
-    CException* pFirst = MemoryExceptionOf([] { ::operator delete(::operator new(kHuge)); });
+    CException* pFirst = RaisedBy<CMemoryException>([] { ::operator delete(::operator new(kHuge)); });
     ASSERT_NE(nullptr, pFirst);
     pFirst->Delete();  // leaves the static instance alone
     // The pointer escapes, so the compiler may not drop the pair of new and delete.
     static char* volatile s_pBlock;
-    CException* pSecond = MemoryExceptionOf([] {
+    CException* pSecond = RaisedBy<CMemoryException>([] {
         s_pBlock = new char[kHuge];
         delete[] s_pBlock;
     });
@@ -43,7 +32,7 @@ TEST(Heap, ExhaustionRaisesTheOneStaticMemoryException)
 
 TEST(Heap, StandardContainersAllocateThroughIt)
 {
-    CException* e = MemoryExceptionOf([] {
+    CException* e = RaisedBy<CMemoryException>([] {
         std::vector<char> v;
         v.reserve(0x7FFFFFF0);
     });

@@ -3,23 +3,10 @@
 
 #include "afx/CException.h"
 #include "afx/CFile.h"
+#include "RaisedException.h"
 #include "TempFile.h"
 
 namespace {
-
-// The cause of the CFileException that call raises; -1 when it raises none.
-template <class F>
-int FileErrorOf(F call)
-{
-    try {
-        call();
-    } catch (CException* e) {
-        int cause = e->IsKindOf(RUNTIME_CLASS(CFileException)) ? static_cast<CFileException*>(e)->m_cause : -2;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
 
 TEST(File, MissingFileDoesNotOpen)
 {
@@ -61,12 +48,12 @@ TEST(File, ErrorsRaiseFileExceptions)
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
     char buffer[4];
-    EXPECT_EQ(CFileException::accessDenied, FileErrorOf([&] { file.Read(buffer, 4); }));
-    EXPECT_NE(-1, FileErrorOf([&] { file.Seek(-1, CFile::begin); }));
+    EXPECT_EQ(CFileException::accessDenied, CauseRaisedBy<CFileException>([&] { file.Read(buffer, 4); }));
+    EXPECT_NE(-1, CauseRaisedBy<CFileException>([&] { file.Seek(-1, CFile::begin); }));
     file.Close();
 
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
-    EXPECT_EQ(CFileException::accessDenied, FileErrorOf([&] { file.Write("x", 1); }));
+    EXPECT_EQ(CFileException::accessDenied, CauseRaisedBy<CFileException>([&] { file.Write("x", 1); }));
 }
 
 TEST(File, CreateWithNoTruncateKeepsContents)

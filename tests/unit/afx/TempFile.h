@@ -1,10 +1,11 @@
 // Files for the class library's file and archive tests: a fresh temporary path, and a CFile
-// that counts the calls that reach it.
+// that counts the calls that reach it (the kit's counting file, which the benchmarks use too).
 #pragma once
 #include <windows.h>
 
 #include <string>
 
+#include "TCountingFile.h"
 #include "afx/CFile.h"
 
 // A fresh file name in the prefix's temporary folder, deleted again at the end.
@@ -27,18 +28,4 @@ private:
     std::string m_path;
 };
 
-class CountingFile : public CFile {
-public:
-    UINT Read(void* lpBuf, UINT nCount) override
-    {
-        ++m_nReads;
-        return CFile::Read(lpBuf, nCount);
-    }
-    void Write(const void* lpBuf, UINT nCount) override
-    {
-        ++m_nWrites;
-        CFile::Write(lpBuf, nCount);
-    }
-    int m_nReads = 0;
-    int m_nWrites = 0;
-};
+using CountingFile = testkit::TCountingFile<CFile>;

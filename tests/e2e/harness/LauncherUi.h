@@ -1,0 +1,60 @@
+// What the launcher shows and answers to, written down once for every end-to-end case:
+// captions, texts and control numbers of its dialogs and message boxes, the About item's
+// system command, the help contexts and the mutex's name. The values are what a user (or a
+// spy tool) sees, typed in from the outside and not taken from the product's headers, so a
+// changed resource shows as a failing case. Code page 1252 bytes are written as escapes.
+#pragma once
+
+#include <windows.h>
+
+namespace e2e::launcher {
+
+// The Install dialog: no game installed.
+inline constexpr char kInstallCaption[] = "Install Norvaly";
+inline constexpr int kInstallButton = 1002;
+inline constexpr char kInstallText[] = "&Install";
+
+// The Play / Uninstall dialog: the game installed.
+inline constexpr char kPlayCaption[] = "Play / Uninstall Norvaly";
+inline constexpr int kStartButton = 1000;
+inline constexpr char kStartText[] = "&Starten";
+inline constexpr int kUninstallButton = 3;
+inline constexpr char kUninstallText[] = "&Uninstall";
+
+// Both dialogs end the launcher with this button.
+inline constexpr int kQuitButton = IDCANCEL;
+inline constexpr char kQuitText[] = "&Beenden";
+
+// The About box, opened by the last item of both dialogs' system menu.
+inline constexpr char kAboutCaption[] = "About Install";
+inline constexpr char kAboutTitle[] = "Install Demo version of Norvaly";
+inline constexpr WPARAM kAboutCommand = 0x0010;
+// The number of the About box's texts and icon: -1 in the template.
+inline constexpr int kNoNumber = 0xFFFF;
+
+// F1 asks for help at 0x20000 plus the template number of the dialog with the focus.
+inline constexpr DWORD kInstallHelpContext = 0x20066;
+inline constexpr DWORD kPlayHelpContext = 0x20083;
+inline constexpr DWORD kAboutHelpContext = 0x20064;
+
+// A second launcher is refused (a message box without owner, in the system's colours).
+inline constexpr char kMutexName[] = "IUPQZMutex";
+inline constexpr char kRefusalCaption[] = "Norvaly Installer";
+inline constexpr char kRefusalText[] = "Norvaly Installation : Wurde bereits gestartet!";
+
+// The launch actions' refusals, black with white text over their dialog.
+inline constexpr char kInstallErrorCaption[] = "Norvaly Install Error";
+inline constexpr char kInstalledText[] =
+    "Norvaly has been installed on your system - you will have to UnInstall it to change your "
+    "installation.";
+inline constexpr char kPlayErrorCaption[] = "Norvaly Play Error";
+inline constexpr char kGameDeletedText[] =
+    "Norvaly wurde gel\xF6scht - Sie m\xFCssen das Programm neu installieren, um zu spielen.";
+inline constexpr char kUninstallerCaption[] = "Norvaly Uninstaller";
+inline constexpr char kUninstalledText[] = "Norvaly wurde erfolgreich gel\xF6scht.";
+
+// A help viewer that refuses: this text, captioned with the launcher's file name without
+// its extension ("INSTALL").
+inline constexpr char kHelpFailedText[] = "Failed to launch help.";
+
+}  // namespace e2e::launcher

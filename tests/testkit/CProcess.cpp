@@ -1,0 +1,97 @@
+// Starting and ending programs with CreateProcess and TerminateProcess.
+#include "CProcess.h"
+
+#include <vector>
+
+namespace testkit {
+
+CProcess::CProcess(CProcess&& other) noexcept
+    : m_hProcess(other.m_hProcess), m_dwId(other.m_dwId), m_error(std::move(other.m_error))
+{
+    other.m_hProcess = NULL;
+    other.m_dwId = 0;
+}
+
+CProcess& CProcess::operator=(CProcess&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_hProcess = other.m_hProcess;
+        m_dwId = other.m_dwId;
+        m_error = std::move(other.m_error);
+        other.m_hProcess = NULL;
+        other.m_dwId = 0;
+    }
+    return *this;
+}
+
+CProcess::~CProcess()
+{
+    Close();
+}
+
+void CProcess::Close()
+{
+    if (m_hProcess != NULL)
+        CloseHandle(m_hProcess);
+    m_hProcess = NULL;
+    m_dwId = 0;
+}
+
+bool CProcess::Start(const CStartInfo& info)
+{
+    Close();
+    m_error.clear();
+    // CreateProcessA may write into the command line, so it gets a copy of its own.
+    std::vector<char> commandLine(info.commandLine.begin(), info.commandLine.end());
+    commandLine.push_back('\0');
+    std::string environment = info.environment.Block();
+
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(info.program.empty() ? NULL : info.program.c_str(), commandLine.data(),
+                        NULL, NULL, FALSE, 0, &environment[0],
+                        info.folder.empty() ? NULL : info.folder.c_str(), &si, &pi)) {
+        m_error = "CreateProcess(\"" + info.program + "\", \"" + info.commandLine + "\", \""
+                + info.folder + "\") failed with error " + std::to_string(GetLastError());
+        return false;
+    }
+    CloseHandle(pi.hThread);
+    m_hProcess = pi.hProcess;
+    m_dwId = pi.dwProcessId;
+    return true;
+}
+
+bool IsProcessRunning(HANDLE hProcess)
+{
+    return hProcess != NULL && WaitForSingleObject(hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool WaitForProcessExit(HANDLE hProcess, DWORD dwTimeout)
+{
+    return hProcess != NULL && WaitForSingleObject(hProcess, dwTimeout) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> ProcessExitCode(HANDLE hProcess)
+{
+    DWORD dwCode;
+    if (IsProcessRunning(hProcess) || hProcess == NULL || !GetExitCodeProcess(hProcess, &dwCode))
+        return std::nullopt;
+    return dwCode;
+}
+
+bool CProcess::WaitForIdle(DWORD dwTimeout) const
+{
+    return m_hProcess != NULL && WaitForInputIdle(m_hProcess, dwTimeout) == 0;
+}
+
+void CProcess::Terminate()
+{
+    if (IsRunning()) {
+        TerminateProcess(m_hProcess, 0xDEAD);
+        WaitForSingleObject(m_hProcess, 5000);
+    }
+}
+
+}  // namespace testkit

@@ -1,0 +1,62 @@
+// Finds processes by file name through a tool-help snapshot (one Wine server per prefix, so
+// only the programs of this prefix are seen).
+#include "CProcessJanitor.h"
+
+#include <tlhelp32.h>
+
+#include <cstring>
+
+namespace testkit {
+
+namespace {
+
+bool Matches(const char* pszName, const std::string& pattern)
+{
+    if (!pattern.empty() && pattern.back() == '*') {
+        size_t cch = pattern.size() - 1;
+        return strlen(pszName) >= cch && _strnicmp(pszName, pattern.c_str(), cch) == 0;
+    }
+    return lstrcmpiA(pszName, pattern.c_str()) == 0;
+}
+
+}  // namespace
+
+std::vector<DWORD> CProcessJanitor::Find(const std::vector<std::string>& patterns)
+{
+    std::vector<DWORD> ids;
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL bMore = Process32First(hSnapshot, &entry); bMore;
+         bMore = Process32Next(hSnapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId())
+            continue;
+        for (const std::string& pattern : patterns)
+            if (Matches(entry.szExeFile, pattern)) {
+                ids.push_back(entry.th32ProcessID);
+                break;
+            }
+    }
+    CloseHandle(hSnapshot);
+    return ids;
+}
+
+int CProcessJanitor::EndAll(const std::vector<std::string>& patterns)
+{
+    int nEnded = 0;
+    for (DWORD dwId : Find(patterns)) {
+        HANDLE hProcess = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwId);
+        if (hProcess == NULL)
+            continue;
+        if (TerminateProcess(hProcess, 0xDEAD)) {
+            WaitForSingleObject(hProcess, 5000);
+            ++nEnded;
+        }
+        CloseHandle(hProcess);
+    }
+    return nEnded;
+}
+
+}  // namespace testkit

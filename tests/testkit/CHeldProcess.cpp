@@ -3,8 +3,6 @@
 // it and the int3 set again.
 #include "CHeldProcess.h"
 
-#include <vector>
-
 namespace testkit {
 
 namespace {
@@ -61,16 +59,9 @@ bool CHeldProcess::StartAndHoldAt(const CStartInfo& info, const char* module,
     memcpy(abOurs, m_pTarget, sizeof abOurs);
     m_bOriginal = abOurs[0];
 
-    std::vector<char> commandLine(info.commandLine.begin(), info.commandLine.end());
-    commandLine.push_back('\0');
-    std::string environment = info.environment.Block();
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(info.program.empty() ? NULL : info.program.c_str(), commandLine.data(),
-                        NULL, NULL, FALSE, DEBUG_ONLY_THIS_PROCESS, &environment[0],
-                        info.folder.empty() ? NULL : info.folder.c_str(), &si, &pi))
-        return Fail("cannot start " + info.program);
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessFrom(info, DEBUG_ONLY_THIS_PROCESS, pi, m_error))
+        return false;
     CloseHandle(pi.hThread);
     m_hProcess = pi.hProcess;
     m_dwProcessId = pi.dwProcessId;

@@ -38,10 +38,9 @@ void CProcess::Close()
     m_dwId = 0;
 }
 
-bool CProcess::Start(const CStartInfo& info)
+bool CreateProcessFrom(const CStartInfo& info, DWORD dwFlags, PROCESS_INFORMATION& pi,
+                       std::string& error)
 {
-    Close();
-    m_error.clear();
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     std::vector<char> commandLine(info.commandLine.begin(), info.commandLine.end());
     commandLine.push_back('\0');
@@ -49,14 +48,24 @@ bool CProcess::Start(const CStartInfo& info)
 
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
+    pi = PROCESS_INFORMATION{};
     if (!CreateProcessA(info.program.empty() ? NULL : info.program.c_str(), commandLine.data(),
-                        NULL, NULL, FALSE, 0, &environment[0],
+                        NULL, NULL, FALSE, dwFlags, &environment[0],
                         info.folder.empty() ? NULL : info.folder.c_str(), &si, &pi)) {
-        m_error = "CreateProcess(\"" + info.program + "\", \"" + info.commandLine + "\", \""
-                + info.folder + "\") failed with error " + std::to_string(GetLastError());
+        error = "CreateProcess(\"" + info.program + "\", \"" + info.commandLine + "\", \""
+              + info.folder + "\") failed with error " + std::to_string(GetLastError());
         return false;
     }
+    return true;
+}
+
+bool CProcess::Start(const CStartInfo& info)
+{
+    Close();
+    m_error.clear();
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessFrom(info, 0, pi, m_error))
+        return false;
     CloseHandle(pi.hThread);
     m_hProcess = pi.hProcess;
     m_dwId = pi.dwProcessId;

@@ -21,6 +21,11 @@ struct CStartInfo {
     CEnvironment environment = CEnvironment::Current();
 };
 
+// CreateProcessA with what info gives and the creation flags; false when it fails, with the
+// reason (the call and the system's error number) in error.
+bool CreateProcessFrom(const CStartInfo& info, DWORD dwFlags, PROCESS_INFORMATION& pi,
+                       std::string& error);
+
 // The state of a process by its handle (null: never started), for CProcess and the other
 // holders of a started program.
 bool IsProcessRunning(HANDLE hProcess);

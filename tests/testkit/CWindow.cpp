@@ -150,29 +150,29 @@ std::vector<std::string> CWindow::Buttons() const
     return buttons;
 }
 
-CWindow CWindow::Focus() const
+GUITHREADINFO CWindow::ThreadInfo() const
 {
+    // All zero when it cannot be read: no focus, no active window, no menu mode.
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(ThreadId(), &info))
-        return CWindow();
-    return CWindow(info.hwndFocus);
+        info = GUITHREADINFO{};
+    return info;
+}
+
+CWindow CWindow::Focus() const
+{
+    return CWindow(ThreadInfo().hwndFocus);
 }
 
 CWindow CWindow::ActiveInThread() const
 {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(ThreadId(), &info))
-        return CWindow();
-    return CWindow(info.hwndActive);
+    return CWindow(ThreadInfo().hwndActive);
 }
 
 bool CWindow::IsInMenuMode() const
 {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(ThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+    return (ThreadInfo().flags & GUI_INMENUMODE) != 0;
 }
 
 CWindow CWindow::Foreground()

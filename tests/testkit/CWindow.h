@@ -69,6 +69,8 @@ public:
     static CWindow Foreground();
 
 private:
+    GUITHREADINFO ThreadInfo() const;
+
     HWND m_hwnd = NULL;
 };
 

@@ -25,8 +25,6 @@ protected:
     }
 };
 
-const DWORD kMessageTextId = 0xFFFF;
-
 TEST_F(HarnessTest, MessageBoxIsReadAndAnsweredByMouse)
 {
     CProcess& box = StartFixture("msgbox 0x24|Harness Question|Shall the harness click No?");
@@ -38,13 +36,10 @@ TEST_F(HarnessTest, MessageBoxIsReadAndAnsweredByMouse)
     EXPECT_FALSE(window.Owner());
     EXPECT_TRUE(window.IsEnabled());
     EXPECT_TRUE(window.HasStyle(WS_CAPTION | WS_SYSMENU));
-    EXPECT_EQ(CWindow(window.Control(kMessageTextId)).Caption(), "Shall the harness click No?");
+    EXPECT_EQ(window.Control(CWindowFinder::kMessageBoxTextId).Caption(),
+              "Shall the harness click No?");
     // Wine creates every button and destroys those not asked for.
-    std::vector<std::string> buttons;
-    for (const CControlInfo& control : window.Controls())
-        if (control.className == "Button")
-            buttons.push_back(std::to_string(control.id) + " " + control.text);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"6 &Yes", "7 &No"}));
+    EXPECT_EQ(window.Buttons(), (std::vector<std::string>{"6 &Yes", "7 &No"}));
     EXPECT_EQ(window.Focus(), window.Control(IDYES));
     EXPECT_EQ(CWindow::Foreground(), window);
     EXPECT_EQ(CIconMatcher::OfMessageBox(window), CMessageIcon::Question);

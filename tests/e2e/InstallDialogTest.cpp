@@ -36,7 +36,7 @@ TEST_F(InstallDialogTest, AboutCommandsOpenTheAboutBoxOtherCommandsKeepTheirEffe
 {
     // The system keeps the low four bits of a command: 0x0010 to 0x001F all name the About
     // item.
-    for (WPARAM command : {0x0010, 0x001F}) {
+    for (WPARAM command : {kAboutCommand, kAboutCommand | 0x000F}) {
         SCOPED_TRACE("system command " + std::to_string(command));
         CWindow about = OpenAboutBox(*m_pLauncher, m_dialog, command);
         ASSERT_TRUE(about);

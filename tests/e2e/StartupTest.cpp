@@ -220,14 +220,15 @@ TEST_P(StartupRefusalTest, SecondLauncherIsRefused)
     Screenshots().SaveWindow(box, "refusal");
 
     EXPECT_EQ(CWindowFinder::DialogsOf(second.Id()).size(), 1u);
-    EXPECT_EQ(box.Control(CWindowFinder::kMessageBoxTextId).Caption(), kRefusalText);
+    CWindow message = box.Control(CWindowFinder::kMessageBoxTextId);
+    EXPECT_EQ(message.Caption(), kRefusalText);
     EXPECT_EQ(box.Buttons(), std::vector<std::string>{"1 OK"});
     EXPECT_EQ(CIconMatcher::OfMessageBox(box), CMessageIcon::Hand);
     EXPECT_FALSE(box.Owner()) << "owned by " << box.Owner();
     // The system's colours: the dialog colours are set only after the guard.
     CPixelBlock client = CPixelBlock::GrabScreenWhenSteady(box.ClientRectOnScreen());
     EXPECT_EQ(client.MostCommon(), GetSysColor(COLOR_3DFACE));
-    CPixelBlock text = CPixelBlock::GrabScreen(box.Control(CWindowFinder::kMessageBoxTextId).Rect());
+    CPixelBlock text = CPixelBlock::GrabScreen(message.Rect());
     EXPECT_GT(text.Count(GetSysColor(COLOR_WINDOWTEXT)), 20u);
     EXPECT_EQ(text.Count(RGB(255, 255, 255)), 0u);
 

@@ -22,7 +22,10 @@ struct CWinHelpBlock {
 
 class CLock {
 public:
-    explicit CLock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
+    explicit CLock(CRITICAL_SECTION& section) : m_section(section)
+    {
+        EnterCriticalSection(&m_section);
+    }
     ~CLock() { LeaveCriticalSection(&m_section); }
     CLock(const CLock&) = delete;
     CLock& operator=(const CLock&) = delete;

@@ -48,12 +48,14 @@ TEST(File, ErrorsRaiseFileExceptions)
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
     char buffer[4];
-    EXPECT_EQ(CFileException::accessDenied, CauseRaisedBy<CFileException>([&] { file.Read(buffer, 4); }));
+    EXPECT_EQ(CFileException::accessDenied,
+              CauseRaisedBy<CFileException>([&] { file.Read(buffer, 4); }));
     EXPECT_NE(-1, CauseRaisedBy<CFileException>([&] { file.Seek(-1, CFile::begin); }));
     file.Close();
 
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
-    EXPECT_EQ(CFileException::accessDenied, CauseRaisedBy<CFileException>([&] { file.Write("x", 1); }));
+    EXPECT_EQ(CFileException::accessDenied,
+              CauseRaisedBy<CFileException>([&] { file.Write("x", 1); }));
 }
 
 TEST(File, CreateWithNoTruncateKeepsContents)

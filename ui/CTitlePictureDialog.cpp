@@ -92,7 +92,12 @@ void CTitlePictureDialog::OnSysCommand(UINT nID, LPARAM lParam)
 void CTitlePictureDialog::RefuseAction(const char* pszText, const char* pszCaption, int nIDButton)
 {
     MessageBox(pszText, pszCaption, MB_OK | MB_ICONWARNING);
-    GetDlgItem(nIDButton).EnableWindow(FALSE);
+    // Disabling the window that has the focus leaves the focus on no window at all, and the
+    // dialog then takes no keys (not even Escape): hand it on to the next control first.
+    CWnd button = GetDlgItem(nIDButton);
+    if (::GetFocus() == button.GetSafeHwnd())
+        SendMessage(WM_NEXTDLGCTL, 0, FALSE);
+    button.EnableWindow(FALSE);
 }
 
 HCURSOR CTitlePictureDialog::OnQueryDragIcon()

@@ -125,6 +125,27 @@ TEST_F(PlayUninstallActionTest, StartRefusesWithoutPathAndUninstallStillWorks)
     EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"UNSETUP", " -f\"C:\\TOOLS\\X.LOG\"", Disc()}}));
 }
 
+TEST_F(PlayUninstallActionTest, KeyboardStillWorksAfterARefusalByKeyboard)
+{
+    // Enter presses the focused "&Starten"; after the refusal that button is disabled, and
+    // the keyboard must still reach the dialog: the focus on a control that can take it,
+    // and Escape ending the launcher.
+    CProcess* pLauncher = nullptr;
+    CWindow dialog = OpenPlayDialog(pLauncher, nullptr, kSomeUninstall);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog.Focus(), dialog.Control(kStartButton));
+    ASSERT_TRUE(CUserInput::Press(dialog, VK_RETURN));
+    ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kPlayErrorCaption,
+                                                    kGameDeletedText, "play-error-by-keyboard"));
+    ASSERT_FALSE(dialog.Control(kStartButton).IsEnabled());
+    ASSERT_TRUE(pLauncher->WaitForIdle(CWait::kTimeout));
+    CWindow focus = dialog.Focus();
+    EXPECT_TRUE(focus && focus.Parent() == dialog && focus.IsEnabled())
+        << "the focus is on " << focus;
+    ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
+    EXPECT_TRUE(pLauncher->WaitForExit(CWait::kTimeout)) << "Escape does not end the launcher";
+}
+
 // The uninstaller is whatever program the text before the first "-f" names, and gets
 // ` -f"<rest>"` as its whole command line. Each case puts one copy of UNSETUP.EXE exactly
 // where that program path leads.

@@ -16,8 +16,8 @@ BOOL IsSet(const char* pszVariable)
     return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
 }
 
-// Several programs may start at once (the uninstaller and its clean-up copy, parallel
-// tests); a reader holding the file without sharing only delays the line.
+// Several programs may start at once (parallel tests, a game started twice); a reader
+// holding the file without sharing only delays the line.
 HANDLE OpenLogForAppend(const char* pszLog)
 {
     for (int nTry = 0; nTry < 100; ++nTry) {
@@ -110,12 +110,6 @@ BOOL DemoIsQuiet()
     return IsSet(kQuietVariable);
 }
 
-void DemoTell(const char* pszText, const char* pszCaption, UINT uType)
-{
-    if (!DemoIsQuiet())
-        MessageBoxA(NULL, pszText, pszCaption, uType | MB_SETFOREGROUND);
-}
-
 BOOL DemoAppend(char* buf, size_t cb, const char* psz)
 {
     size_t cchHave = lstrlenA(buf);
@@ -136,10 +130,4 @@ BOOL DemoStripFileName(char* pszPath)
         return FALSE;
     *pszSlash = '\0';
     return TRUE;
-}
-
-BOOL DemoIsFolder(const char* pszPath)
-{
-    DWORD dwAttributes = GetFileAttributesA(pszPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -1,5 +1,6 @@
-// What the three stand-in programs of the demo disc share: the start-up line for the
-// end-to-end tests' log, the quiet switch, message boxes and small path helpers.
+// The start-up line for the end-to-end tests' log, the quiet switch and small path helpers
+// of the game's stand-in qzdemo.exe (the setup program and the uninstaller, built by NSIS
+// from Setup.nsi, write the same line).
 #pragma once
 
 #include <windows.h>
@@ -15,37 +16,9 @@ void DemoLogStart(const char* pszProgram);
 // box is shown, so the tests can run the programs unattended.
 BOOL DemoIsQuiet();
 
-// A message box without owner, unless quiet.
-void DemoTell(const char* pszText, const char* pszCaption, UINT uType);
-
 // Appends psz to the zero-terminated text in buf (cb bytes in all); FALSE, with buf
 // unchanged, when it would not fit.
 BOOL DemoAppend(char* buf, size_t cb, const char* psz);
 
 // Cuts a path at its last backslash: "C:\A\B.EXE" becomes "C:\A". FALSE when there is none.
 BOOL DemoStripFileName(char* pszPath);
-
-// TRUE when pszPath names an existing folder.
-BOOL DemoIsFolder(const char* pszPath);
-
-// The installation record that the launcher reads, under HKEY_LOCAL_MACHINE.
-inline constexpr char kRecordKey[] = "SOFTWARE\\Kalmora\\Norvaly\\Inf";
-inline constexpr char kPathValue[] = "Path";
-inline constexpr char kUninstallValue[] = "Uninstall";
-inline constexpr const char* kRecordValues[] = { kPathValue, kUninstallValue };
-
-// The installed files, by name.
-inline constexpr char kGameExe[] = "qzdemo.exe";
-inline constexpr char kUninstallerExe[] = "UNSETUP.EXE";
-inline constexpr char kInstallLog[] = "UNSETUP.LOG";
-// What the setup program copies from the disc's GAME folder.
-inline constexpr const char* kGameFiles[] = { kGameExe, kUninstallerExe };
-
-// The install log: a header line, then one line per thing the setup program made, in the
-// order it made them, so the uninstaller removes exactly those.
-inline constexpr char kLogHeader[] = "Norvaly Setup log";
-inline constexpr char kLogFolder[] = "Folder=";
-inline constexpr char kLogFile[] = "File=";
-inline constexpr char kLogValue[] = "Value=";
-inline constexpr int kMaxLogEntries = 32;
-inline constexpr size_t kMaxLogBytes = kMaxLogEntries * (MAX_PATH + 16) + 256;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the product tree a second time in another folder and compares the programs with
-# the first build byte for byte: nothing of the time or the folder may reach them.
+# Builds the product tree a second time in another folder and compares the programs, the
+# setup program and the disc image with the first build byte for byte: nothing of the time
+# or the folder may reach them.
 set -euo pipefail
 root=$1 first=$2 second=$3
 rm -rf "$second"
@@ -8,7 +9,7 @@ cmake -S "$root" -B "$second" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-ming
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$second" -j "$(nproc 2>/dev/null || echo 2)" --target launcher demo_disc >/dev/null
 fail=0
-for file in app/INSTALL.EXE disc/SETUP.EXE disc/GAME/qzdemo.exe disc/GAME/UNSETUP.EXE; do
+for file in app/INSTALL.EXE demo/qzdemo.exe demo/SETUP.EXE NORVALY.ISO; do
   if cmp -s "$first/$file" "$second/$file"; then
     echo "same bytes: $file"
   else

@@ -8,7 +8,8 @@
 ;   HKLM\SOFTWARE\Kalmora\Norvaly\Inf  Path       the folder, no backslash at the end
 ;                                      Uninstall  <folder>\UNSETUP.EXE -f<folder>\UNSETUP.LOG
 ; "Uninstall" is unquoted: the launcher splits it at the first "-f", quotes the rest itself
-; and starts the part before it as the program.
+; and starts the part before it as the program. It reads 255 characters of it: where the
+; folder's long form does not fit, "Uninstall" names it in short form.
 ;
 ; ANSI build with its texts in code page 1252, as the launcher's: a Unicode one does not run
 ; on Windows 95, 98 and ME.
@@ -16,7 +17,8 @@
 ; The end-to-end tests drive both programs through the environment, since the launcher
 ; passes no switches:
 ;   NORVALY_DEMO_LOG     a file: each program appends "<NAME>|<command line>|<current
-;                        directory>" and CRLF when it starts (SETUP, UNSETUP)
+;                        directory>" and CRLF when it starts (SETUP; UNSETUP from its copy
+;                        in %TEMP%, which does the work)
 ;   NORVALY_DEMO_QUIET   set (to anything): silent, no wizard and no message box
 ;   NORVALY_DEMO_TARGET  the install folder instead of the default
 
@@ -56,6 +58,8 @@ ShowUninstDetails show
 !define LOG_HEADER "Norvaly Setup log"
 ; The launcher reads each record value into 256 bytes: 255 characters and the zero.
 !define MAX_VALUE_LENGTH 255
+; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
+!define VALUE_BEYOND_FOLDERS 27
 !define ERROR_ALREADY_EXISTS 183
 !define ERROR_ENVVAR_NOT_FOUND 203
 
@@ -70,12 +74,12 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Kalmora"
 !define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TITLE "Willkommen bei Norvaly"
-!define MUI_WELCOMEPAGE_TEXT "Dieser Assistent installiert die Demo von Norvaly auf Ihrem Computer.$\r$\n$\r$\nDanach starten Sie das Spiel mit INSTALL.EXE von der Demo-CD: $\"&Starten$\" spielt, $\"&Uninstall$\" entfernt es wieder.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "Dieser Assistent installiert die Demo von Norvaly auf Ihrem Computer.$\r$\n$\r$\nDanach starten Sie das Spiel mit INSTALL.EXE von der Demo-CD: $\"Starten$\" spielt, $\"Uninstall$\" entfernt es wieder.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Norvaly wurde installiert.$\r$\n$\r$\nStarten Sie INSTALL.EXE von der Demo-CD erneut und wählen Sie $\"&Starten$\", um zu spielen."
+!define MUI_FINISHPAGE_TEXT "Norvaly wurde installiert.$\r$\n$\r$\nStarten Sie INSTALL.EXE von der Demo-CD erneut und wählen Sie $\"Starten$\", um zu spielen."
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -155,6 +159,7 @@ FunctionEnd
 ; The setup.
 
 Var WantedFolder   ; the install folder as asked for, for the messages
+Var UseShortForms  ; 1: "Uninstall" names the folder in short form, the long one is too long
 
 ; The string on the stack with no backslash at its end.
 Function TrimBackslash
@@ -196,7 +201,7 @@ Function .onInit
   ReadRegStr $0 HKLM "${RECORD_KEY}" "Uninstall"
   ${IfNot} ${Errors}
   ${OrIf} $0 != ""
-    !insertmacro TELL MB_ICONSTOP "Norvaly ist bereits installiert.$\r$\n$\r$\nEntfernen Sie es zuerst mit $\"&Uninstall$\" in INSTALL.EXE."
+    !insertmacro TELL MB_ICONSTOP "Norvaly ist bereits installiert.$\r$\n$\r$\nEntfernen Sie es zuerst mit $\"Uninstall$\" in INSTALL.EXE."
     SetErrorLevel 4
     Quit
   ${EndIf}
@@ -264,13 +269,56 @@ Function CheckFolder
     IntOp $2 $2 + 1
   ${LoopUntil} $2 >= $1
 
+  ; "Uninstall" names the folder twice. Where the long names do not fit the launcher's 255
+  ; characters, the short ones may: each part of the folder is then at most 12 characters
+  ; (8.3) in short form.
+  StrCpy $UseShortForms 0
   StrCpy $3 "$INSTDIR\${UNINSTALLER} -f$INSTDIR\${INSTALL_LOG}"
   StrLen $3 $3
   ${If} $3 > ${MAX_VALUE_LENGTH}
-    StrCpy $0 "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
-    Return
+    Call ShortFormBound
+    IntOp $3 $3 * 2
+    IntOp $3 $3 + ${VALUE_BEYOND_FOLDERS}
+    ${If} $3 > ${MAX_VALUE_LENGTH}
+      StrCpy $0 "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
+      Return
+    ${EndIf}
+    StrCpy $UseShortForms 1
   ${EndIf}
   StrCpy $0 ""
+FunctionEnd
+
+; $3 = the longest that $INSTDIR can be in short form: the short form of the deepest folder
+; of it that is there, and at most 12 characters (and the backslash) for each one below.
+Function ShortFormBound
+  Push $R0
+  Push $R1
+  Push $R2
+  StrCpy $R0 $INSTDIR
+  StrCpy $R1 0
+  ${DoUntil} ${FileExists} "$R0\*.*"
+    ${GetFileName} $R0 $R2
+    StrLen $R2 $R2
+    ${If} $R2 > 12
+      StrCpy $R2 12
+    ${EndIf}
+    IntOp $R1 $R1 + $R2
+    IntOp $R1 $R1 + 1
+    ${GetParent} $R0 $R0
+    ${If} $R0 == ""
+      ${Break}
+    ${EndIf}
+  ${Loop}
+  ; A drive ("C:") stays as it is: its full path would be the drive's current directory.
+  StrLen $R2 $R0
+  ${If} $R2 > 2
+    GetFullPathName /SHORT $R2 $R0
+    StrLen $R2 $R2
+  ${EndIf}
+  IntOp $3 $R1 + $R2
+  Pop $R2
+  Pop $R1
+  Pop $R0
 FunctionEnd
 
 ; Pushes the folders of $INSTDIR that are not there yet, deepest first, and leaves their
@@ -293,6 +341,27 @@ Section "Norvaly"
   SetRegView 32
   Call PushMissingFolders
   SetOutPath $INSTDIR
+
+  ; The record's folder in short form, now that the folder is there. Without short names
+  ; on its drive, the long form stays too long: the folders just made go again.
+  StrCpy $R0 $INSTDIR
+  ${If} $UseShortForms = 1
+    GetFullPathName /SHORT $R0 $INSTDIR
+    StrLen $2 $R0
+    IntOp $2 $2 * 2
+    IntOp $2 $2 + ${VALUE_BEYOND_FOLDERS}
+    ${If} $R0 == ""
+    ${OrIf} $2 > ${MAX_VALUE_LENGTH}
+      SetOutPath $TEMP
+      ${If} $1 > 0
+        Pop $2
+        RMDir /r $2
+      ${EndIf}
+      !insertmacro TELL MB_ICONSTOP "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
   File "/oname=qzdemo.exe" "${GAME_EXE}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
@@ -323,7 +392,7 @@ Section "Norvaly"
 
   ; Last of all: the launcher takes the game for installed as soon as this is there.
   WriteRegStr HKLM "${RECORD_KEY}" "Path" "$INSTDIR"
-  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$INSTDIR\${UNINSTALLER} -f$INSTDIR\${INSTALL_LOG}"
+  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$R0\${UNINSTALLER} -f$R0\${INSTALL_LOG}"
 SectionEnd
 
 ; ---------------------------------------------------------------------------------------
@@ -383,12 +452,9 @@ FunctionEnd
 Section "Uninstall"
   SetRegView 32
   ; The record first, so a half-removed game never looks installed to the launcher; then
-  ; its keys as far as they are empty, and the Add/Remove Programs entry.
+  ; the Add/Remove Programs entry.
   DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
   DeleteRegValue HKLM "${RECORD_KEY}" "Path"
-  DeleteRegKey /ifempty HKLM "${RECORD_KEY}"
-  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora\Norvaly"
-  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora"
   DeleteRegKey HKLM "${ARP_KEY}"
 
   ; The files the log names in the game's folder, and then the folders the setup made,
@@ -428,6 +494,11 @@ Section "Uninstall"
     RMDir $3
     IntOp $4 $4 - 1
   ${Loop}
+
+  ; Last, the record's keys, as far as they are empty.
+  DeleteRegKey /ifempty HKLM "${RECORD_KEY}"
+  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora\Norvaly"
+  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora"
 
   ${If} ${FileExists} "$INSTDIR\*.*"
     !insertmacro TELL MB_ICONEXCLAMATION "Norvaly wurde entfernt, aber dieser Ordner ist geblieben:$\r$\n$\r$\n$INSTDIR"

@@ -9,14 +9,8 @@
 # The options go to the driver (defaults: 20 rounds, 1000 repaints, 200 BMP operations).
 # A run of 20 rounds takes about three minutes; the figures are noisy on a busy machine.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/prepare.sh" bench
 out="$root/build/bench"
-
-bash "$root/scripts/bootstrap.sh"
-echo "bench: building" >&2
-bash "$root/scripts/build.sh"
-
-product="$root/build/product"
 driver="$product/bench/bench.exe"
 objdump=i686-w64-mingw32-objdump
 
@@ -85,8 +79,6 @@ size_split() {
 }
 
 mkdir -p "$out"
-# shellcheck source=wine-env.sh
-source "$root/scripts/wine-env.sh"
 export WINE_ENV_XVFB=1
 trap wine_env_teardown EXIT
 wine_env_setup "$out/state"

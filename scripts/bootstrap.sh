@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
-# i686 cross compiler, 32-bit Wine, a virtual display, CMake, GoogleTest's sources,
-# ImageMagick for screenshots and NSIS for the import check. Only Debian's packages; quick and
-# silent when all is there.
+# i686 cross compiler, NSIS for the demo setup, xorriso for the disc image, 32- and 64-bit
+# Wine, a virtual display, CMake, GoogleTest's sources and ImageMagick for screenshots.
+# Only Debian's packages; quick and silent when all is there.
 set -euo pipefail
 
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
+  wine64                                        # the 64-bit prefix of the test matrix (WoW64)
+  nsis nsis-doc                                 # makensis: the demo SETUP.EXE, the import check's tiny setups; its manual
+  xorriso                                       # the disc image NORVALY.ISO, and reading it back
   fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
-  nsis                                          # makensis: the import check builds a tiny setup with it
 )
 
 missing=()

@@ -1,21 +1,64 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds both trees and runs every test under Wine: the unit tests
 # of each layer and the end-to-end tests of the real INSTALL.EXE, on a private virtual
-# display in a Wine prefix of this run's own. Prints ctest's summary; non-zero on a failure.
+# display in a Wine prefix of this run's own, with the disc image as cdrom drive D:.
+# Then the disc's whole cycle (the end-to-end cases DiscCycleTest.*) once more on each
+# Windows of the matrix below, side by side, each in a prefix and on a display of its own.
+# Prints ctest's summary and one line per matrix setting; non-zero on a failure.
+#
+#   bash scripts/test.sh [CTEST OPTIONS]
+#
+# With ctest options (-R PATTERN, say) only the main run runs, with those options.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/prepare.sh" test --tests
 
-bash "$root/scripts/bootstrap.sh"
-echo "test: building" >&2
-bash "$root/scripts/build.sh" --tests
-
-# shellcheck source=wine-env.sh
-source "$root/scripts/wine-env.sh"
+tests="$root/build/tests"
 export WINE_ENV_XVFB=1
+export WINE_ENV_CDROM="$product/NORVALY.ISO"
 trap wine_env_teardown EXIT
+# What the Windows of each run must report (DiscCycleTest.WindowsIsTheOneTheRunAsksFor).
+export NORVALY_E2E_WINDOWS=6.1
 wine_env_setup "$root/build/test-state"
 
-cd "$root/build/tests"
+cd "$tests"
 # Unit tests run side by side; the end-to-end tests are marked to run alone, since only
 # one launcher may run at a time.
-ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" "$@"
+status=0
+ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" "$@" || status=$?
+wine_env_teardown
+[ $# -eq 0 ] || exit $status
+
+# The matrix: what Wine reports as the Windows version, in 32-bit prefixes (the main run
+# above is the default, Windows 7), and a 64-bit prefix (WoW64). Each setting's output is
+# in build/test-matrix/SETTING/e2e.log.
+matrix=("win98 win32 4.10" "winxp win32 5.1" "win10 win32 10.0" "win7 win64 6.1 wow64")
+run_setting() {
+  local version=$1 arch=$2 dir="$root/build/test-matrix/$1-$2"
+  export NORVALY_E2E_WINDOWS="${*:3}"
+  rm -rf "$dir/work"
+  mkdir -p "$dir/work"
+  export WINE_ENV_WINVER=$version WINE_ENV_ARCH=$arch
+  # The cases' folders and screenshots of this setting, apart from the main run's.
+  export NORVALY_E2E_WORK_DIR="Z:${dir//\//\\}\\work"
+  wine_env_setup "$dir" || return 1
+  wine "$tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*' --gtest_color=no \
+    </dev/null >"$dir/e2e.log" 2>&1
+}
+pids=()
+for setting in "${matrix[@]}"; do
+  # shellcheck disable=SC2086
+  (trap wine_env_teardown EXIT; run_setting $setting) &
+  pids+=($!)
+done
+for i in "${!matrix[@]}"; do
+  read -r version arch _ <<<"${matrix[$i]}"
+  log="$root/build/test-matrix/$version-$arch/e2e.log"
+  if wait "${pids[$i]}"; then
+    echo "matrix $version $arch: $(grep -E '^\[  PASSED  \]' "$log" || echo passed)"
+  else
+    echo "matrix $version $arch: FAILED, see $log"
+    grep -E '^\[  FAILED  \]|Failure|error:' "$log" | head -n 20 || true
+    status=1
+  fi
+done
+exit $status

@@ -1,6 +1,6 @@
 # Wine environment for one run of the tests or of the launcher. Source this file, then:
 #
-#   wine_env_setup STATE_DIR   a fresh 32-bit prefix in STATE_DIR/prefix (copied from a cached
+#   wine_env_setup STATE_DIR   a fresh prefix in STATE_DIR/prefix (copied from a cached
 #                              template), a display (a private Xvfb when there is none), a Wine
 #                              virtual desktop of 1024x768 and a warm persistent wineserver.
 #                              Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY.
@@ -14,9 +14,16 @@
 #   WINE_ENV_XVFB=1            always use a private Xvfb, even when DISPLAY works (the tests do).
 #   WINE_ENV_DISPLAY_BASE=N    first X display number tried for Xvfb (default 90) ...
 #   WINE_ENV_DISPLAY_COUNT=N   ... and how many numbers from there on (default 10).
-#   WINE_ENV_TEMPLATE=DIR      the cached template prefix (default build/wine-template).
+#   WINE_ENV_ARCH=win64        a 64-bit prefix (WoW64: 32-bit programs see the 32-bit registry
+#                              view, Wow6432Node) instead of the default 32-bit one.
+#   WINE_ENV_TEMPLATE=DIR      the cached template prefix (default build/wine-template, and
+#                              build/wine-template-win64 for the 64-bit one).
 #   WINE_ENV_KEEP_PREFIX=1     keep STATE_DIR/prefix from an earlier run (registry, installed
 #                              files) instead of a fresh copy of the template.
+#   WINE_ENV_WINVER=VERSION    the Windows version Wine reports (win98, winxp, win7, win10, ...;
+#                              default Wine's own, win7).
+#   WINE_ENV_CDROM=IMAGE       a drive D: of type cdrom that shows this ISO image: its contents
+#                              extracted read-only to STATE_DIR/cdrom.
 #
 # Safe under `set -euo pipefail`, quiet, and usable as root on a machine without a display.
 # Wine's own processes and Xvfb get /dev/null as standard streams: a background process that
@@ -24,10 +31,21 @@
 
 WINE_ENV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Bump when the template's contents change, so stale cached templates are made again.
-WINE_ENV_TEMPLATE_VERSION="win32 desktop=1024x768 v1"
+WINE_ENV_TEMPLATE_VERSION="desktop=1024x768 v1"
 WINE_ENV_SCREEN="1024x768"
 
 _wine_env_say() { echo "wine-env: $*" >&2; }
+
+# Wine's programs before the persistent server runs: in a 64-bit prefix the 64-bit loader,
+# which starts the 64-bit server (the 32-bit loader cannot start one there). Once the server
+# runs, `wine` starts 32-bit programs in either kind of prefix.
+_wine_env_wine() {
+  if [ "$WINEARCH" = win64 ]; then
+    /usr/lib/wine/wine64 "$@"
+  else
+    wine "$@"
+  fi
+}
 
 # Registry lines that make every window open on one Wine virtual desktop: frames drawn by Wine,
 # and screen coordinates equal to X coordinates.
@@ -37,8 +55,8 @@ _wine_env_has_desktop() {
 }
 
 _wine_env_configure_desktop() {
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f &&
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ \
+  _wine_env_wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f &&
+    _wine_env_wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ \
       /d "$WINE_ENV_SCREEN" /f
 }
 
@@ -57,7 +75,7 @@ _wine_env_add_fonts() {
 # Makes the template prefix once: wineboot takes over ten seconds, a copy well under one.
 # The template is made again when Wine or its fonts change: the prefix caches font data.
 _wine_env_template_stamp() {
-  echo "$WINE_ENV_TEMPLATE_VERSION; $(wine --version 2>/dev/null);" \
+  echo "$WINEARCH $WINE_ENV_TEMPLATE_VERSION; $(wine --version 2>/dev/null);" \
     "fonts $(ls -l --time-style=+%s /usr/share/wine/fonts 2>/dev/null | cksum)"
 }
 
@@ -76,7 +94,7 @@ _wine_env_make_template() {
     export WINEPREFIX=$tmp
     # No .NET or HTML engine: their installers would ask to download them.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    wineboot -i && _wine_env_configure_desktop && wineserver -w
+    _wine_env_wine wineboot -i && _wine_env_configure_desktop && wineserver -w
   ) </dev/null >>"$log" 2>&1 && _wine_env_add_fonts "$tmp" || {
     _wine_env_say "wineboot failed, see $log"
     WINEPREFIX=$tmp wineserver -k >/dev/null 2>&1 || true
@@ -140,7 +158,12 @@ wine_env_setup() {
   state=$(cd "$state" && pwd)
   log="$state/wine-env.log"
   : >"$log"
-  template=${WINE_ENV_TEMPLATE:-$WINE_ENV_ROOT/build/wine-template}
+  if [ "${WINE_ENV_ARCH:-win32}" = win64 ]; then
+    template=${WINE_ENV_TEMPLATE:-$WINE_ENV_ROOT/build/wine-template-win64}
+    [ -x /usr/lib/wine/wine64 ] || { _wine_env_say "a 64-bit prefix needs wine64"; return 1; }
+  else
+    template=${WINE_ENV_TEMPLATE:-$WINE_ENV_ROOT/build/wine-template}
+  fi
 
   command -v wine >/dev/null 2>&1 || { _wine_env_say "wine is not installed"; return 1; }
 
@@ -148,7 +171,7 @@ wine_env_setup() {
     _wine_env_start_xvfb "$log" || return 1
   fi
 
-  export WINEARCH=win32
+  export WINEARCH=${WINE_ENV_ARCH:-win32}
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset WINESERVER WINELOADER
@@ -183,6 +206,7 @@ wine_env_setup() {
       return 1
     }
   fi
+  _wine_env_configure_prefix "$state" "$log" || return 1
 
   # Persistent server first, then one small program that starts Wine's background processes
   # (services, and explorer with the desktop: a program that touches user32, unlike cmd);
@@ -193,6 +217,35 @@ wine_env_setup() {
     return 1
   }
   return 0
+}
+
+# The Windows version and the cdrom drive, set before the server starts: the mount manager
+# reads the drive types when it starts.
+_wine_env_configure_prefix() {
+  local state=$1 log=$2 cdrom="$1/cdrom" reg
+  reg="$state/settings.reg"
+  printf 'REGEDIT4\r\n\r\n' >"$reg"
+  if [ -n "${WINE_ENV_WINVER:-}" ]; then
+    printf '[HKEY_CURRENT_USER\\Software\\Wine]\r\n"Version"="%s"\r\n\r\n' "$WINE_ENV_WINVER" >>"$reg"
+  fi
+  rm -f "$WINEPREFIX/dosdevices/d:"
+  if [ -e "$cdrom" ]; then
+    chmod -R u+w "$cdrom" && rm -rf "$cdrom"
+  fi
+  if [ -n "${WINE_ENV_CDROM:-}" ]; then
+    command -v xorriso >/dev/null 2>&1 || { _wine_env_say "a cdrom drive needs xorriso"; return 1; }
+    [ -f "$WINE_ENV_CDROM" ] || { _wine_env_say "no disc image $WINE_ENV_CDROM"; return 1; }
+    xorriso -report_about FAILURE -osirrox on -indev "$WINE_ENV_CDROM" -extract / "$cdrom" \
+      </dev/null >>"$log" 2>&1 || { _wine_env_say "cannot extract $WINE_ENV_CDROM, see $log"; return 1; }
+    # What a pressed disc is: nothing on it can be written (Wine shows such files read-only).
+    chmod -R a-w "$cdrom"
+    ln -s "$cdrom" "$WINEPREFIX/dosdevices/d:"
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n"d:"="cdrom"\r\n\r\n' >>"$reg"
+  fi
+  [ -n "${WINE_ENV_WINVER:-}${WINE_ENV_CDROM:-}" ] || return 0
+  # Wine shows the Unix root as drive Z:.
+  { _wine_env_wine regedit /S "Z:${reg//\//\\}" && wineserver -w; } \
+    </dev/null >>"$log" 2>&1 || { _wine_env_say "cannot write the prefix's settings, see $log"; return 1; }
 }
 
 wine_env_teardown() {

@@ -1,55 +1,81 @@
-// The demo disc's programs, run as the launcher will hand over to them: SETUP.EXE writes the
-// installation record and the game folder, UNSETUP.EXE (started from the record) takes them
-// away again, and each logs how it was started.
+// The demo disc's programs, run as the launcher will hand over to them: SETUP.EXE (built by
+// NSIS) writes the game's folder, the Add/Remove Programs entry and the installation record,
+// or refuses and writes nothing; UNSETUP.EXE, started from the record, takes exactly that
+// away again; each logs how it was started.
 #include "CE2eTest.h"
 #include "CFileSystem.h"
+#include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
-#include "CWindowFinder.h"
 #include "CUserInput.h"
+#include "CWindowFinder.h"
+#include "DemoInstall.h"
 #include "TestPaths.h"
 
 namespace e2e {
 namespace {
 
-class DemoProgramsTest : public CE2eTest {};
+class DemoProgramsTest : public CE2eTest {
+protected:
+    // The base class clears the record; the entry too may be left by a case that installed.
+    void SetUp() override
+    {
+        CE2eTest::SetUp();
+        EXPECT_TRUE(RemoveArpEntry());
+    }
+    void TearDown() override
+    {
+        CE2eTest::TearDown();
+        EXPECT_TRUE(RemoveArpEntry());
+    }
+
+    // Runs the disc's SETUP.EXE quietly to its end with this target; its exit code.
+    DWORD RunSetup(const std::string& target)
+    {
+        Environment().Set("NORVALY_DEMO_TARGET", target);
+        CProcess& setup = Start(CFileSystem::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
+        if (!setup.WaitForExit(CWait::kTimeout))
+            return ~0u;
+        return setup.ExitCode().value_or(~0u);
+    }
+};
 
 struct CTargetCase {
-    const char* target;    // NORVALY_DEMO_TARGET
-    const char* folder;    // the folder it must end up as
+    std::string target;    // NORVALY_DEMO_TARGET
+    std::string folder;    // the folder it must end up as
 };
 
-// The record holds the folder without a trailing backslash, blanks and all.
-const CTargetCase kTargets[] = {
-    {"C:\\Games\\Norvaly", "C:\\Games\\Norvaly"},
-    {"C:\\Games\\Norvaly\\", "C:\\Games\\Norvaly"},
-    {"C:\\Games\\Kalmora Demos\\Norvaly 1.0", "C:\\Games\\Kalmora Demos\\Norvaly 1.0"},
-};
+// 114 characters: the longest folder for which "Uninstall" (twice the folder and 27 more)
+// fits the launcher's 255 characters.
+const std::string kLongest = "C:\\Games\\" + std::string(114 - 9, 'L');
+const std::string k200Characters = "C:\\Games\\" + std::string(200 - 9, 'N');
 
-TEST_F(DemoProgramsTest, SetupWritesRecordFilesAndLogLine)
+TEST_F(DemoProgramsTest, SetupWritesRecordEntryFilesAndLogLine)
 {
-    for (const CTargetCase& target : kTargets) {
+    // The record holds the folder without a trailing backslash, blanks and all.
+    const CTargetCase targets[] = {
+        {"C:\\Games\\Norvaly", "C:\\Games\\Norvaly"},
+        {"C:\\Games\\Norvaly\\", "C:\\Games\\Norvaly"},
+        {"C:\\Games\\Kalmora Demos\\Norvaly 1.0", "C:\\Games\\Kalmora Demos\\Norvaly 1.0"},
+        {kLongest, kLongest},
+        // "Uninstall" names the folder in short form: 427 characters in long form.
+        {k200Characters, k200Characters},
+    };
+    for (const CTargetCase& target : targets) {
         SCOPED_TRACE(target.target);
-        Environment().Set("NORVALY_DEMO_TARGET", target.target);
         ASSERT_TRUE(CRegistryRecord::Clear());
+        ASSERT_TRUE(RemoveArpEntry());
+        ASSERT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot));
         ASSERT_TRUE(DemoLog().Clear());
 
-        CProcess& setup = Start(CFileSystem::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
-        ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
-        EXPECT_EQ(setup.ExitCode(), 0u);
+        EXPECT_EQ(RunSetup(target.target), 0u);
+        ExpectInstalled(target.folder);
 
-        std::string folder = target.folder;
-        std::optional<CRegValue> path = CRegistryRecord::Get(CRegistryRecord::kPath);
-        ASSERT_TRUE(path.has_value());
-        EXPECT_EQ(path->type, static_cast<DWORD>(REG_SZ));
-        EXPECT_EQ(path->bytes, folder + '\0');
-        std::optional<CRegValue> uninstall = CRegistryRecord::Get(CRegistryRecord::kUninstall);
-        ASSERT_TRUE(uninstall.has_value());
-        EXPECT_EQ(uninstall->type, static_cast<DWORD>(REG_SZ));
-        EXPECT_EQ(uninstall->bytes,
-                  folder + "\\UNSETUP.EXE -f" + folder + "\\UNSETUP.LOG" + '\0');
-
-        for (const char* file : {"qzdemo.exe", "UNSETUP.EXE", "UNSETUP.LOG"})
-            EXPECT_TRUE(CFileSystem::Exists(CFileSystem::Join(folder, file))) << file;
+        // The log names what the setup made, so that the uninstaller removes exactly that:
+        // C:\Games did not exist, so it is the outermost folder made.
+        std::string log;
+        ASSERT_TRUE(CFileSystem::ReadAll(CFileSystem::Join(target.folder, "UNSETUP.LOG"), log));
+        EXPECT_EQ(log.rfind("Norvaly Setup log\r\n", 0), 0u) << log;
+        EXPECT_NE(log.find("\r\nFolder=C:\\Games\r\n"), std::string::npos) << log;
 
         std::vector<CDemoLogLine> lines = DemoLog().Lines();
         ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
@@ -58,8 +84,58 @@ TEST_F(DemoProgramsTest, SetupWritesRecordFilesAndLogLine)
     }
 }
 
-TEST_F(DemoProgramsTest, RegisteredUninstallerRemovesRecordAndGame)
+TEST_F(DemoProgramsTest, SetupRefusesAndWritesNothing)
 {
+    const struct {
+        const char* name;
+        std::string target;
+    } cases[] = {
+        // The launcher would take the first "-f" for the log switch.
+        {"-f in the folder", "C:\\Games\\my-files\\Norvaly"},
+        // "Uninstall" would be 259 characters, in short form too: the launcher would read it
+        // as missing.
+        {"too deep for the record", TooDeepForTheRecord()},
+        {"drive root", "C:\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DemoLog().Clear());
+        EXPECT_NE(RunSetup(c.target), 0u);
+        ExpectNothingLeft(kGameFolderRoot, kGameFolderRoot);
+        // It did start, and refused.
+        EXPECT_EQ(DemoLog().Lines().size(), 1u) << DemoLog().Text();
+    }
+}
+
+TEST_F(DemoProgramsTest, SetupRefusesWhileInstalledOrRunning)
+{
+    // Installed is what the launcher takes for installed: any "Uninstall" value.
+    ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, ""));
+    EXPECT_NE(RunSetup(kGameFolder), 0u);
+    EXPECT_FALSE(CFileSystem::Exists(kGameFolderRoot));
+    EXPECT_FALSE(HklmKeyExists(kArpKey));
+    EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
+    ASSERT_TRUE(CRegistryRecord::Clear());
+
+    // Another setup runs: it holds the setup's mutex.
+    HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
+    ASSERT_NE(hMutex, (HANDLE)NULL);
+    DWORD dwExit = RunSetup(kGameFolder);
+    CloseHandle(hMutex);
+    EXPECT_NE(dwExit, 0u);
+    ExpectNothingLeft(kGameFolder, kGameFolderRoot);
+
+    // Once it has ended, a setup runs.
+    EXPECT_EQ(RunSetup(kGameFolder), 0u);
+    ExpectInstalled(kGameFolder);
+}
+
+TEST_F(DemoProgramsTest, RegisteredUninstallerRemovesExactlyWhatSetupMade)
+{
+    // C:\Games is there before the setup runs, with a file of someone else's: it stays, and
+    // so does an empty folder the setup did not make beside the game.
+    ASSERT_TRUE(CFileSystem::MakeFolders("C:\\Games\\Empty"));
+    ASSERT_TRUE(CFileSystem::WriteAll("C:\\Games\\other.txt", "not the game's"));
     ASSERT_EQ(InstallDemoGame(), 0u);
     std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
     ASSERT_TRUE(command.has_value());
@@ -68,17 +144,36 @@ TEST_F(DemoProgramsTest, RegisteredUninstallerRemovesRecordAndGame)
     std::string uninstaller = std::string(kGameFolder) + "\\UNSETUP.EXE";
     CProcess& unsetup = Start(uninstaller, *command, kGameFolderRoot);
     ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
-    EXPECT_EQ(unsetup.ExitCode(), 0u);
-
-    EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
-    EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kUninstall).has_value());
-    // The uninstaller's own file goes once it has ended, through a copy of it in %TEMP%.
-    EXPECT_TRUE(CWait::Until([&] { return !CFileSystem::Exists(kGameFolder); }))
-        << kGameFolder << " is still there";
+    ASSERT_TRUE(WaitForUninstaller(kGameFolder)) << "the game is still installed";
+    ExpectNothingLeft(kGameFolder, kGameFolder);
+    EXPECT_TRUE(CFileSystem::Exists("C:\\Games\\other.txt"));
+    EXPECT_TRUE(CFileSystem::IsFolder("C:\\Games\\Empty"));
 
     std::vector<CDemoLogLine> lines = DemoLog().Lines();
     ASSERT_EQ(lines.size(), 2u) << DemoLog().Text();
-    EXPECT_EQ(lines[1], (CDemoLogLine{"UNSETUP", *command, kGameFolderRoot}));
+    EXPECT_TRUE(IsUninstallerLine(lines[1], "-f" + std::string(kGameFolder) + "\\UNSETUP.LOG"));
+}
+
+TEST_F(DemoProgramsTest, UninstallerRefusesALogOutsideItsFolder)
+{
+    ASSERT_EQ(InstallDemoGame(), 0u);
+    std::string uninstaller = std::string(kGameFolder) + "\\UNSETUP.EXE";
+    std::string elsewhere = CFileSystem::Join(CaseFolder(), "UNSETUP.LOG");
+    ASSERT_TRUE(CFileSystem::Copy(std::string(kGameFolder) + "\\UNSETUP.LOG", elsewhere));
+    const std::string arguments[] = {
+        " -f\"" + elsewhere + "\"",
+        " -f\"" + std::string(kGameFolder) + "\\NOLOG.LOG\"",
+        " /f\"" + std::string(kGameFolder) + "\\UNSETUP.LOG\"",
+    };
+    for (const std::string& argument : arguments) {
+        SCOPED_TRACE(argument);
+        ASSERT_TRUE(DemoLog().Clear());
+        CProcess& unsetup = Start(uninstaller, argument, kGameFolderRoot);
+        ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+        ASSERT_TRUE(DemoLog().WaitForLines(1));
+        EXPECT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }));
+        ExpectInstalled(kGameFolder);
+    }
 }
 
 TEST_F(DemoProgramsTest, GameWindowClosesWithItsButton)

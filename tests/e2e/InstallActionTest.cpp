@@ -68,7 +68,7 @@ TEST_F(InstallActionTest, LooksForSetupInTheCurrentDirectoryOnly)
     std::string current = CFileSystem::Join(CaseFolder(), "current");
     std::string onPath = CFileSystem::Join(CaseFolder(), "on-path");
     ASSERT_TRUE(CFileSystem::MakeFolders(current));
-    ASSERT_TRUE(PutProgram("SETUP.EXE", CFileSystem::Join(onPath, "SETUP.EXE")));
+    ASSERT_TRUE(PutProgram(kSetupProgram, CFileSystem::Join(onPath, "SETUP.EXE")));
     Environment().Set("PATH", onPath + ";" + Environment().Get("PATH").value_or(""));
 
     CProcess* pLauncher = nullptr;
@@ -83,7 +83,7 @@ TEST_F(InstallActionTest, LooksForSetupInTheCurrentDirectoryOnly)
     }
 
     // Each click tries anew: once the setup program is there, the next one starts it.
-    ASSERT_TRUE(PutProgram("SETUP.EXE", CFileSystem::Join(current, "SETUP.EXE")));
+    ASSERT_TRUE(PutProgram(kSetupProgram, CFileSystem::Join(current, "SETUP.EXE")));
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
     ASSERT_TRUE(pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
     EXPECT_EQ(pLauncher->ExitCode(), 0u);

@@ -1,6 +1,12 @@
 // "&Starten" and "&Uninstall" of the Play / Uninstall dialog: the game started from its
 // folder with its path as the whole command line, the uninstaller started exactly as the
 // record's "Uninstall" value says, and the refusals once a value has gone.
+//
+// Where the launcher must start an uninstaller, the game's stand-in lies there under the
+// uninstaller's name: it logs its command line and current directory byte for byte. The
+// real uninstaller cannot show them: it restarts itself from %TEMP% in another folder, and
+// its copy gets the arguments without the launcher's leading blank. DiscCycleTest and
+// DemoProgramsTest run the real one.
 #include "CFileSystem.h"
 #include "CLaunchActionTest.h"
 #include "CRegistryRecord.h"
@@ -66,7 +72,7 @@ TEST_F(PlayUninstallActionTest, StartStartsTheGameInItsFolder)
         ASSERT_TRUE(CRegistryRecord::Clear());
         ASSERT_TRUE(DemoLog().Clear());
         ASSERT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot));
-        ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CFileSystem::Join(c.folder, "qzdemo.exe")));
+        ASSERT_TRUE(PutProgram(kGameProgram, CFileSystem::Join(c.folder, "qzdemo.exe")));
 
         CProcess* pLauncher = nullptr;
         CWindow dialog = OpenPlayDialog(pLauncher, c.path, kSomeUninstall);
@@ -102,7 +108,7 @@ TEST_F(PlayUninstallActionTest, StartDoesNothingUntilTheGameIsThere)
         EXPECT_TRUE(dialog.Control(kUninstallButton).IsEnabled());
 
         // The button still works once the game is in place.
-        ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CFileSystem::Join(kFolder, "qzdemo.exe")));
+        ASSERT_TRUE(PutProgram(kGameProgram, CFileSystem::Join(kFolder, "qzdemo.exe")));
         std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kStartButton);
         EXPECT_EQ(lines, (std::vector<CDemoLogLine>{
                              {"QZDEMO", std::string(kFolder) + "\\qzdemo.exe", kFolder}}));
@@ -111,7 +117,7 @@ TEST_F(PlayUninstallActionTest, StartDoesNothingUntilTheGameIsThere)
 
 TEST_F(PlayUninstallActionTest, StartRefusesWithoutPathAndUninstallStillWorks)
 {
-    ASSERT_TRUE(PutProgram("GAME\\UNSETUP.EXE", "C:\\TOOLS\\UNSETUP.EXE"));
+    ASSERT_TRUE(PutProgram(kGameProgram, "C:\\TOOLS\\UNSETUP.EXE"));
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenPlayDialog(pLauncher, nullptr, "C:\\TOOLS\\UNSETUP.EXE -fC:\\TOOLS\\X.LOG");
     ASSERT_TRUE(dialog);
@@ -122,7 +128,7 @@ TEST_F(PlayUninstallActionTest, StartRefusesWithoutPathAndUninstallStillWorks)
     EXPECT_FALSE(dialog.Control(kStartButton).IsEnabled()) << "\"&Starten\" is still enabled";
     ASSERT_TRUE(dialog.Control(kUninstallButton).IsEnabled());
     std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton);
-    EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"UNSETUP", " -f\"C:\\TOOLS\\X.LOG\"", Disc()}}));
+    EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"QZDEMO", " -f\"C:\\TOOLS\\X.LOG\"", Disc()}}));
 }
 
 TEST_F(PlayUninstallActionTest, KeyboardStillWorksAfterARefusalByKeyboard)
@@ -147,8 +153,8 @@ TEST_F(PlayUninstallActionTest, KeyboardStillWorksAfterARefusalByKeyboard)
 }
 
 // The uninstaller is whatever program the text before the first "-f" names, and gets
-// ` -f"<rest>"` as its whole command line. Each case puts one copy of UNSETUP.EXE exactly
-// where that program path leads.
+// ` -f"<rest>"` as its whole command line. Each case puts one logging stand-in exactly where
+// that program path leads.
 struct CUninstallCase {
     std::string value;
     std::string uninstaller;   // where the program path leads
@@ -184,19 +190,19 @@ TEST_F(PlayUninstallActionTest, UninstallStartsExactlyWhatTheValueSays)
         ASSERT_TRUE(CRegistryRecord::Clear());
         ASSERT_TRUE(DemoLog().Clear());
         RemovePlacedPrograms();
-        ASSERT_TRUE(PutProgram("GAME\\UNSETUP.EXE", c.uninstaller));
+        ASSERT_TRUE(PutProgram(kGameProgram, c.uninstaller));
 
         CProcess* pLauncher = nullptr;
         CWindow dialog = OpenPlayDialog(pLauncher, kGameFolder, c.value.c_str());
         ASSERT_TRUE(dialog);
         std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton);
-        EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"UNSETUP", c.commandLine, Disc()}}));
+        EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"QZDEMO", c.commandLine, Disc()}}));
     }
 }
 
 TEST_F(PlayUninstallActionTest, UninstallWithoutSwitchStartsNothing)
 {
-    ASSERT_TRUE(PutProgram("GAME\\UNSETUP.EXE", "C:\\TOOLS\\UNSETUP.EXE"));
+    ASSERT_TRUE(PutProgram(kGameProgram, "C:\\TOOLS\\UNSETUP.EXE"));
     for (const char* value : {"C:\\TOOLS\\UNSETUP.EXE -FX.LOG", "C:\\TOOLS\\UNSETUP.EXE"}) {
         SCOPED_TRACE(value);
         ASSERT_TRUE(CRegistryRecord::Clear());
@@ -213,7 +219,7 @@ TEST_F(PlayUninstallActionTest, UninstallWithoutSwitchStartsNothing)
 
 TEST_F(PlayUninstallActionTest, UninstallRemovedWhileOpenIsFoundMissing)
 {
-    ASSERT_TRUE(PutProgram("GAME\\qzdemo.exe", CFileSystem::Join(kGameFolder, "qzdemo.exe")));
+    ASSERT_TRUE(PutProgram(kGameProgram, CFileSystem::Join(kGameFolder, "qzdemo.exe")));
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenPlayDialog(pLauncher, kGameFolder, kSomeUninstall);
     ASSERT_TRUE(dialog);
@@ -237,7 +243,7 @@ TEST_F(PlayUninstallActionTest, ValueWithoutZeroByteTakesNothingFromAnEarlierRea
     // the buffer that both buttons read into; the "Uninstall" read after it is shorter and
     // carries no zero byte of its own.
     std::string path = "C:\\Games\\Nowhere\\" + std::string(150, 'P');
-    ASSERT_TRUE(PutProgram("GAME\\UNSETUP.EXE", "C:\\TOOLS\\UNSETUP.EXE"));
+    ASSERT_TRUE(PutProgram(kGameProgram, "C:\\TOOLS\\UNSETUP.EXE"));
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenPlayDialog(pLauncher, path.c_str(), kSomeUninstall);
     ASSERT_TRUE(dialog);
@@ -247,7 +253,7 @@ TEST_F(PlayUninstallActionTest, ValueWithoutZeroByteTakesNothingFromAnEarlierRea
     ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kUninstall, REG_BINARY,
                                      "C:\\TOOLS\\UNSETUP.EXE -fA"));
     std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton);
-    EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"UNSETUP", " -f\"A\"", Disc()}}));
+    EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"QZDEMO", " -f\"A\"", Disc()}}));
 }
 
 }  // namespace

@@ -40,9 +40,10 @@ std::vector<std::string> Leftovers()
 
 const std::vector<std::string>& CE2eTest::DemoPrograms()
 {
-    // NorvalyUnsetup<pid>.exe is the demo uninstaller's clean-up copy in %TEMP%.
+    // Un.exe is the demo uninstaller's copy of itself in %TEMP%\~nsuN.tmp, which does the
+    // work.
     static const std::vector<std::string> programs = {
-        "SETUP.EXE", "qzdemo.exe", "UNSETUP.EXE", "NorvalyUnsetup*",
+        "SETUP.EXE", "qzdemo.exe", "UNSETUP.EXE", "Un.exe",
     };
     return programs;
 }

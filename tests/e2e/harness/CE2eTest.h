@@ -26,7 +26,7 @@ using namespace testkit;
 class CE2eTest : public ::testing::Test {
 public:
     // The file names of the demo programs that the launcher hands over to, and of the
-    // demo uninstaller's clean-up copy ("*" ends a prefix), for CProcessJanitor.
+    // demo uninstaller's copy that does its work, for CProcessJanitor.
     static const std::vector<std::string>& DemoPrograms();
 
 protected:
@@ -34,6 +34,10 @@ protected:
     // before and after each case.
     static constexpr char kGameFolder[] = "C:\\Games\\Norvaly";
     static constexpr char kGameFolderRoot[] = "C:\\Games";
+    // The demo programs in the product tree, relative to it: the game's stand-in, which logs
+    // its command line byte for byte, and the NSIS-built setup program.
+    static constexpr char kGameProgram[] = "demo\\qzdemo.exe";
+    static constexpr char kSetupProgram[] = "demo\\SETUP.EXE";
 
     void SetUp() override;
     void TearDown() override;
@@ -42,8 +46,8 @@ protected:
     // before the case runs and kept afterwards for people to look at.
     const std::string& CaseName() const { return m_caseName; }
     const std::string& CaseFolder() const { return m_caseFolder; }
-    // A copy of the demo disc (INSTALL.EXE, SETUP.EXE, GAME\) in the case folder, made on
-    // first use.
+    // A copy of the demo disc (INSTALL.EXE, SETUP.EXE, AUTORUN.INF, README.TXT) in the case
+    // folder, made on first use.
     const std::string& Disc();
     // NORVALY_DEMO_LOG of the programs the case starts.
     CDemoLog& DemoLog() { return m_demoLog; }

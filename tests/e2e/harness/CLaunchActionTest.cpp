@@ -39,7 +39,7 @@ void CLaunchActionTest::TearDown()
     RemovePlacedPrograms();
 }
 
-bool CLaunchActionTest::PutProgram(const std::string& discFile, const std::string& path)
+bool CLaunchActionTest::PutProgram(const std::string& productFile, const std::string& path)
 {
     // The outermost folder that the copy needs and that is not there yet goes with it.
     std::string made = path;
@@ -49,7 +49,7 @@ bool CLaunchActionTest::PutProgram(const std::string& discFile, const std::strin
     if (!IsWithin(path, CaseFolder()) && !IsWithin(path, kGameFolderRoot))
         m_placed.push_back(made);
     return CFileSystem::MakeFolders(ParentOf(path))
-        && CFileSystem::Copy(CFileSystem::Join(Disc(), discFile), path);
+        && CFileSystem::Copy(CFileSystem::Join(CTestPaths::ProductBin(), productFile), path);
 }
 
 void CLaunchActionTest::RemovePlacedPrograms()

@@ -17,10 +17,10 @@ protected:
 
     void TearDown() override;
 
-    // A copy of the disc's demo program (a path relative to the disc, "GAME\\UNSETUP.EXE")
-    // at path, with the folders it needs; removed after the case when it lies outside the
-    // case folder and C:\Games.
-    bool PutProgram(const std::string& discFile, const std::string& path);
+    // A copy of a demo program of the product tree (a path relative to it: kGameProgram,
+    // kSetupProgram) at path, with the folders it needs; removed after the case when it lies
+    // outside the case folder and C:\Games.
+    bool PutProgram(const std::string& productFile, const std::string& path);
     // Ends and removes those copies now, for the next case of a table.
     void RemovePlacedPrograms();
 

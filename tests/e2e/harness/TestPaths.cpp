@@ -3,6 +3,8 @@
 
 #include "CFileSystem.h"
 
+#include <windows.h>
+
 #ifndef E2E_PRODUCT_BIN
 #error "E2E_PRODUCT_BIN (the product build folder in Windows form) must be defined"
 #endif
@@ -13,7 +15,6 @@
 namespace e2e {
 
 using testkit::CFileSystem;
-
 
 std::string CTestPaths::ProductBin()
 {
@@ -32,6 +33,11 @@ std::string CTestPaths::Launcher()
 
 std::string CTestPaths::WorkDir()
 {
+    // Runs side by side (the test script's matrix) each name a folder of their own.
+    char szDir[MAX_PATH];
+    DWORD cch = GetEnvironmentVariableA("NORVALY_E2E_WORK_DIR", szDir, MAX_PATH);
+    if (cch > 0 && cch < MAX_PATH)
+        return szDir;
     return E2E_WORK_DIR;
 }
 

@@ -13,7 +13,7 @@ public:
     static std::string Disc();
     static std::string Launcher();
     // The folder under the test tree's build folder that holds one folder per test case and
-    // the screenshots.
+    // the screenshots (NORVALY_E2E_WORK_DIR, when set, names another).
     static std::string WorkDir();
     static std::string CasesDir();
     static std::string ScreenshotDir();

@@ -1,0 +1,276 @@
+// The whole cycle as a player walks it, from the disc in a cdrom drive: the launcher started
+// as AutoPlay starts it (D:\INSTALL.EXE, current directory D:\, the drive read-only), the
+// setup installing the game on C:, the game started from there, the uninstaller leaving
+// nothing behind, and the Install dialog again. scripts/test.sh gives the prefix the disc
+// image as drive D: and runs these cases again on each Windows of its matrix.
+#include "CFileSystem.h"
+#include "CLaunchActionTest.h"
+#include "CProcessJanitor.h"
+#include "CRegistryRecord.h"
+#include "CUserInput.h"
+#include "CWindowFinder.h"
+#include "DemoInstall.h"
+#include "TestPaths.h"
+
+namespace e2e {
+namespace {
+
+using namespace launcher;
+
+const char kDrive[] = "D:\\";
+const char kDiscLauncher[] = "D:\\INSTALL.EXE";
+// The setup program's wizard window, as NSIS names it in German.
+const char kWizardCaption[] = "Installation von Norvaly Demo";
+const int kWizardNext = 1;
+const int kWizardFolderEdit = 1019;
+
+// The texts of every window inside the wizard (the pages are dialogs inside its dialog), by
+// control number, as each control gives it: an edit control's text is not its caption.
+using CTexts = std::vector<std::pair<int, std::string>>;
+
+BOOL CALLBACK AddText(HWND hwnd, LPARAM lParam)
+{
+    char szText[1024] = "";
+    SendMessageA(hwnd, WM_GETTEXT, sizeof szText, reinterpret_cast<LPARAM>(szText));
+    reinterpret_cast<CTexts*>(lParam)->emplace_back(GetDlgCtrlID(hwnd), szText);
+    return TRUE;
+}
+
+CTexts WizardTexts(const CWindow& wizard)
+{
+    CTexts texts;
+    EnumChildWindows(wizard.Handle(), AddText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+class DiscCycleTest : public CLaunchActionTest {
+protected:
+    void SetUp() override
+    {
+        CLaunchActionTest::SetUp();
+        // The setup's own default folder, as on a player's machine.
+        Environment().Unset("NORVALY_DEMO_TARGET");
+        RemoveGame();
+    }
+    void TearDown() override
+    {
+        CLaunchActionTest::TearDown();
+        RemoveGame();
+    }
+
+    static std::string MadeFolder() { return ParentOf(DefaultGameFolder()); }
+    static std::string ParentOf(const std::string& path)
+    {
+        return path.substr(0, path.find_last_of('\\'));
+    }
+    void RemoveGame()
+    {
+        EXPECT_TRUE(CRegistryRecord::Clear());
+        EXPECT_TRUE(RemoveArpEntry());
+        EXPECT_TRUE(CFileSystem::DeleteTree(MadeFolder())) << MadeFolder();
+    }
+
+    // The launcher from the disc with this dialog, as AutoPlay starts it.
+    CWindow OpenFromDisc(CProcess*& pLauncher, const char* pszDialog)
+    {
+        return OpenDialog(pLauncher, pszDialog, kDiscLauncher, kDrive);
+    }
+
+    // Clicks the button, expects the launcher to end with 0 and returns the demo log's lines
+    // once there are nLines of them.
+    std::vector<CDemoLogLine> HandOver(CProcess& launcher, const CWindow& dialog, int nButton,
+                                       size_t nLines)
+    {
+        EXPECT_TRUE(CUserInput::Click(dialog.Control(nButton)));
+        EXPECT_TRUE(launcher.WaitForExit(CWait::kTimeout)) << "the launcher did not end";
+        EXPECT_EQ(launcher.ExitCode(), 0u);
+        EXPECT_TRUE(DemoLog().WaitForLines(nLines)) << DemoLog().Text();
+        return DemoLog().Lines();
+    }
+
+    static bool SetupRuns() { return !CProcessJanitor::Find({"SETUP.EXE"}).empty(); }
+
+    // Install, Starten, Uninstall and the Install dialog again, through the launcher on the
+    // disc, for a game that the setup installs in folder; made is the outermost folder the
+    // setup makes for it.
+    void WalkTheCycle(const std::string& folder, const std::string& made)
+    {
+        ASSERT_TRUE(DemoLog().Clear());
+        CProcess* pLauncher = nullptr;
+        CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
+        ASSERT_TRUE(dialog);
+        std::vector<CDemoLogLine> lines = HandOver(*pLauncher, dialog, kInstallButton, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], (CDemoLogLine{"SETUP", "SETUP.EXE", kDrive}));
+        ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); })) << "the setup does not end";
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+        ExpectRecordInThe32BitView();
+
+        // The game on C: with its folder as current directory and as the "=C:" entry, while
+        // the launcher ran on D:.
+        ASSERT_TRUE(DemoLog().Clear());
+        Environment().Set("NORVALY_DEMO_LOG_DRIVE", "1");
+        dialog = OpenFromDisc(pLauncher, kPlayCaption);
+        ASSERT_TRUE(dialog);
+        lines = HandOver(*pLauncher, dialog, kStartButton, 2);
+        Environment().Unset("NORVALY_DEMO_LOG_DRIVE");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].program, "QZDEMO");
+        EXPECT_NE(lines[0].commandLine.find(folder + "\\qzdemo.exe"), std::string::npos)
+            << lines[0];
+        EXPECT_EQ(lines[0].folder, folder);
+        EXPECT_EQ(lines[1], (CDemoLogLine{"DRIVE", "=C:", folder}));
+
+        // The launcher hands over the record's log path, in whatever form it has there.
+        std::string logFolder = RecordFolderFor(folder);
+        ASSERT_TRUE(DemoLog().Clear());
+        dialog = OpenFromDisc(pLauncher, kPlayCaption);
+        ASSERT_TRUE(dialog);
+        lines = HandOver(*pLauncher, dialog, kUninstallButton, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(IsUninstallerLine(lines[0], "-f\"" + logFolder + "\\UNSETUP.LOG\""));
+        ASSERT_TRUE(WaitForUninstaller(folder)) << "the game is still installed";
+        ExpectNothingLeft(folder, made);
+
+        dialog = OpenFromDisc(pLauncher, kInstallCaption);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
+        EXPECT_TRUE(pLauncher->WaitForExit(CWait::kTimeout));
+    }
+
+    // Under WoW64 the 32-bit setup and launcher both use the 32-bit view: the record lies
+    // under Wow6432Node, where the 64-bit view sees it, and not beside it.
+    static void ExpectRecordInThe32BitView()
+    {
+        BOOL bWow64 = FALSE;
+        if (!IsWow64Process(GetCurrentProcess(), &bWow64) || !bWow64)
+            return;
+        HKEY hKey;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wow6432Node\\Kalmora\\Norvaly\\Inf",
+                                0, KEY_READ | KEY_WOW64_64KEY, &hKey), ERROR_SUCCESS);
+        RegCloseKey(hKey);
+        EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kalmora", 0,
+                                KEY_READ | KEY_WOW64_64KEY, &hKey), ERROR_SUCCESS)
+            << "the record is in the 64-bit view";
+    }
+};
+
+TEST_F(DiscCycleTest, TheDiscIsAReadOnlyCdromDrive)
+{
+    ASSERT_EQ(GetDriveTypeA(kDrive), static_cast<UINT>(DRIVE_CDROM))
+        << "D: is no cdrom drive: run the tests through scripts/test.sh";
+    for (const char* name : {"INSTALL.EXE", "SETUP.EXE", "AUTORUN.INF", "README.TXT"}) {
+        std::string path = CFileSystem::Join(kDrive, name);
+        DWORD dwAttributes = GetFileAttributesA(path.c_str());
+        ASSERT_NE(dwAttributes, INVALID_FILE_ATTRIBUTES) << path << " is missing";
+        EXPECT_NE(dwAttributes & FILE_ATTRIBUTE_READONLY, 0u) << path << " is not read-only";
+    }
+}
+
+// scripts/test.sh names the Windows each run must report, as "<major>.<minor>" and " wow64"
+// for the 64-bit prefix, so that a setting that did not take cannot pass unseen.
+TEST_F(DiscCycleTest, WindowsIsTheOneTheRunAsksFor)
+{
+    std::optional<std::string> wanted = Environment().Get("NORVALY_E2E_WINDOWS");
+    if (!wanted)
+        GTEST_SKIP() << "NORVALY_E2E_WINDOWS is not set (scripts/test.sh sets it)";
+    // The system's own numbers: GetVersionEx reports 6.2 on Windows 8 and later to a program
+    // that does not declare them in a manifest, as this one.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    auto pRtlGetVersion = reinterpret_cast<RtlGetVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
+    ASSERT_NE(pRtlGetVersion, nullptr);
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_EQ(pRtlGetVersion(&info), 0);
+    BOOL bWow64 = FALSE;
+    ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &bWow64));
+    std::string reported = std::to_string(info.dwMajorVersion) + "." + std::to_string(info.dwMinorVersion)
+        + (bWow64 ? " wow64" : "");
+    EXPECT_EQ(reported, *wanted);
+}
+
+TEST_F(DiscCycleTest, InstallPlayUninstallFromTheDisc)
+{
+    ASSERT_NO_FATAL_FAILURE(WalkTheCycle(DefaultGameFolder(), MadeFolder()));
+}
+
+TEST_F(DiscCycleTest, FolderOf200CharactersWalksTheCycle)
+{
+    // "Uninstall" would be 427 characters in long form; the record names it in short form.
+    std::string folder = "C:\\Games\\" + std::string(200 - 9, 'N');
+    Environment().Set("NORVALY_DEMO_TARGET", folder);
+    ASSERT_NO_FATAL_FAILURE(WalkTheCycle(folder, kGameFolderRoot));
+}
+
+TEST_F(DiscCycleTest, FolderTooLongForTheRecordIsRefusedBeforeAnythingIsWritten)
+{
+    std::string folder = TooDeepForTheRecord();
+    Environment().Set("NORVALY_DEMO_TARGET", folder);
+    CProcess* pLauncher = nullptr;
+    CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
+    ASSERT_TRUE(dialog);
+    std::vector<CDemoLogLine> lines = HandOver(*pLauncher, dialog, kInstallButton, 1);
+    EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"SETUP", "SETUP.EXE", kDrive}}));
+    ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); })) << "the setup does not end";
+    ExpectNothingLeft(folder, kGameFolderRoot, false);
+
+    // Nothing is installed, so the launcher offers Install again.
+    dialog = OpenFromDisc(pLauncher, kInstallCaption);
+    ASSERT_TRUE(dialog);
+    pLauncher->Terminate();
+}
+
+TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
+{
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    CProcess* pLauncher = nullptr;
+    CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
+    ASSERT_TRUE(dialog);
+    HandOver(*pLauncher, dialog, kInstallButton, 1);
+
+    CWindowQuery query;
+    query.caption = kWizardCaption;
+    CWindow wizard = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(wizard) << "no setup wizard";
+    // An ANSI build (it runs on Windows 95 to ME): its windows are not Unicode ones.
+    EXPECT_FALSE(IsWindowUnicode(wizard.Handle()));
+    // Each page: wait until the "next" button says what the page offers, then click it.
+    const struct {
+        const char* button;
+        const char* shot;
+    } pages[] = {
+        {"&Weiter >", "setup-wizard-welcome"},
+        {"&Installieren", "setup-wizard-folder"},
+        {"&Fertigstellen", "setup-wizard-finish"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.shot);
+        CWindow next = wizard.Control(kWizardNext);
+        ASSERT_TRUE(CWait::Until([&] { return next.Caption() == page.button && next.IsEnabled(); }))
+            << "the button says " << next.Caption();
+        Sleep(300);  // the page drawn in full, for the screenshot
+        Screenshots().SaveWindow(wizard, page.shot);
+        if (std::string(page.button) == "&Installieren") {
+            std::string edit;
+            for (const auto& text : WizardTexts(wizard))
+                if (text.first == kWizardFolderEdit)
+                    edit = text.second;
+            EXPECT_EQ(edit, DefaultGameFolder());
+        }
+        if (std::string(page.button) == "&Fertigstellen") {
+            // The wizard's own texts in code page 1252, as the launcher's: "wählen" with 0xE4.
+            bool bUmlaut = false;
+            for (const auto& text : WizardTexts(wizard))
+                bUmlaut = bUmlaut || text.second.find("w\xE4hlen") != std::string::npos;
+            EXPECT_TRUE(bUmlaut) << "no \"w\\xE4hlen\" on the finish page";
+        }
+        ASSERT_TRUE(CUserInput::Click(next));
+    }
+    ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
+    ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
+    ExpectInstalled(DefaultGameFolder());
+}
+
+}  // namespace
+}  // namespace e2e

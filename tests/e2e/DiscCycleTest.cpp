@@ -5,6 +5,7 @@
 // image as drive D: and runs these cases again on each Windows of its matrix.
 #include "CFileSystem.h"
 #include "CLaunchActionTest.h"
+#include "CPixelBlock.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
@@ -41,6 +42,17 @@ CTexts WizardTexts(const CWindow& wizard)
     CTexts texts;
     EnumChildWindows(wizard.Handle(), AddText, reinterpret_cast<LPARAM>(&texts));
     return texts;
+}
+
+// Waits until the window's process waits for input and its pixels on the screen stay still.
+void WaitUntilSettled(const CWindow& window)
+{
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, window.ProcessId());
+    if (hProcess != NULL) {
+        WaitForInputIdle(hProcess, CWait::kTimeout);
+        CloseHandle(hProcess);
+    }
+    CPixelBlock::GrabScreenWhenSteady(window.Rect());
 }
 
 class DiscCycleTest : public CLaunchActionTest {
@@ -249,7 +261,9 @@ TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
         CWindow next = wizard.Control(kWizardNext);
         ASSERT_TRUE(CWait::Until([&] { return next.Caption() == page.button && next.IsEnabled(); }))
             << "the button says " << next.Caption();
-        Sleep(300);  // the page drawn in full, for the screenshot
+        // The page drawn in full and the wizard waiting for input, before the screenshot
+        // and the click.
+        WaitUntilSettled(wizard);
         Screenshots().SaveWindow(wizard, page.shot);
         if (std::string(page.button) == "&Installieren") {
             std::string edit;
@@ -266,6 +280,9 @@ TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
             EXPECT_TRUE(bUmlaut) << "no \"w\\xE4hlen\" on the finish page";
         }
         ASSERT_TRUE(CUserInput::Click(next));
+        // The next page, or the end: the button changes its text or goes.
+        EXPECT_TRUE(CWait::Until([&] { return !next.Exists() || next.Caption() != page.button; }))
+            << "the click did not leave the page";
     }
     ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
     ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));

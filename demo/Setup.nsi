@@ -70,8 +70,15 @@ VIAddVersionKey /LANG=1031 "FileDescription" "Norvaly Demo Setup"
 VIAddVersionKey /LANG=1031 "FileVersion" "1.0"
 VIAddVersionKey /LANG=1031 "LegalCopyright" "Kalmora"
 
-!define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
-!define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
+; The game's own art (res/art/make_art.py makes it): its icon for both programs, the side
+; picture of the welcome and finish pages and the header picture of the others, each at the
+; size the pages show it. (makensis reads these paths from this file's folder.)
+!define MUI_ICON "..\res\install.ico"
+!define MUI_UNICON "..\res\install.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "..\res\setup-side.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "..\res\setup-header.bmp"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TITLE "Willkommen bei Norvaly"
 !define MUI_WELCOMEPAGE_TEXT "Dieser Assistent installiert die Demo von Norvaly auf Ihrem Computer.$\r$\n$\r$\nDanach starten Sie das Spiel mit INSTALL.EXE von der Demo-CD: $\"Starten$\" spielt, $\"Uninstall$\" entfernt es wieder.$\r$\n$\r$\n$_CLICK"

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Builds the launcher's artwork: res/title.bmp (bitmap 135) and res/install.ico (icon 128).
+"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) and res/install.ico
+(icon 128), and the setup wizard's res/setup-side.bmp and res/setup-header.bmp.
 
 The scene is painted in floating point here; ImageMagick is only asked for the
 anti-aliased text masks. Everything random comes from a fixed-seed generator,
@@ -94,28 +95,34 @@ def blur(src, w, h, sigma):
     return out
 
 
-def text_mask(text, font, size, x, y, kerning=0.0, gravity="North"):
-    """Anti-aliased coverage (0..1) of a line of text over the whole picture."""
-    cmd = [CONVERT, "-size", "%dx%d" % (W, H), "xc:black", "-font", font,
+def text_mask(text, font, size, x, y, kerning=0.0, gravity="North", w=W, h=H):
+    """Anti-aliased coverage (0..1) of a line of text over a whole w x h picture."""
+    cmd = [CONVERT, "-size", "%dx%d" % (w, h), "xc:black", "-font", font,
            "-pointsize", str(size), "-kerning", str(kerning), "-fill", "white",
            "-gravity", gravity, "-annotate", "%+d%+d" % (x, y), text, "-depth", "8", "gray:-"]
     raw = subprocess.run(cmd, check=True, stdout=subprocess.PIPE).stdout
-    if len(raw) != W * H:
+    if len(raw) != w * h:
         sys.exit("unexpected mask size from %s" % CONVERT)
     return [b / 255.0 for b in raw]
 
 
-def mask_bounds(m):
-    xs = [i % W for i, v in enumerate(m) if v > 0.5]
-    ys = [i // W for i, v in enumerate(m) if v > 0.5]
+def mask_bounds(m, w=W):
+    xs = [i % w for i, v in enumerate(m) if v > 0.5]
+    ys = [i // w for i, v in enumerate(m) if v > 0.5]
     return min(xs), min(ys), max(xs), max(ys)
 
 
 class Canvas:
-    def __init__(self):
-        self.r = [0.0] * (W * H)
-        self.g = [0.0] * (W * H)
-        self.b = [0.0] * (W * H)
+    def __init__(self, w=W, h=H):
+        self.w, self.h = w, h
+        self.r = [0.0] * (w * h)
+        self.g = [0.0] * (w * h)
+        self.b = [0.0] * (w * h)
+
+    def copy(self):
+        c = Canvas(self.w, self.h)
+        c.r, c.g, c.b = list(self.r), list(self.g), list(self.b)
+        return c
 
     def over(self, cov, colour):
         """Paint colour (one tuple or a function of the pixel index) with coverage cov."""
@@ -243,19 +250,24 @@ def castle_coverage():
     return cov
 
 
-def paint_sky(cv):
-    sky = [(0.00, hexc("#000000")), (0.10, hexc("#02030a")), (0.40, hexc("#070d24")),
-           (0.62, hexc("#101c44")), (0.78, hexc("#1d2c5e")), (1.00, hexc("#2a2f5c"))]
+SKY = [(0.00, hexc("#000000")), (0.10, hexc("#02030a")), (0.40, hexc("#070d24")),
+       (0.62, hexc("#101c44")), (0.78, hexc("#1d2c5e")), (1.00, hexc("#2a2f5c"))]
+
+
+def sky_at(x, y, base):
+    """The night sky at a pixel: base (the gradient's colour for row y) and the moon's glow."""
     mx, my, mr = MOON
+    d = math.hypot(x - mx, (y - my) * 1.1)
+    glow = 0.30 * math.exp(-d / 45.0) + 0.10 * math.exp(-d / 130.0)
+    return (base[0] + glow * 0.55, base[1] + glow * 0.65, base[2] + glow * 0.85)
+
+
+def paint_sky(cv):
     for y in range(H):
-        base = ramp(sky, y / 230.0)
+        base = ramp(SKY, y / 230.0)
         for x in range(W):
             i = y * W + x
-            d = math.hypot(x - mx, (y - my) * 1.1)
-            glow = 0.30 * math.exp(-d / 45.0) + 0.10 * math.exp(-d / 130.0)
-            cv.r[i] = base[0] + glow * 0.55
-            cv.g[i] = base[1] + glow * 0.65
-            cv.b[i] = base[2] + glow * 0.85
+            cv.r[i], cv.g[i], cv.b[i] = sky_at(x, y, base)
 
 
 def paint_stars(cv, avoid):
@@ -371,27 +383,32 @@ def paint_windows(cv):
 TITLE_TEXT = ("NORVALY", FONT_BOLD, 80, 0, 32, 4)
 
 
-def paint_title(cv):
-    title = text_mask(*TITLE_TEXT)
-    x0, y0, x1, y1 = mask_bounds(title)
+def paint_title(cv, spec=TITLE_TEXT, scale=1.0):
+    """The gold title (text, font, size, x, y, kerning, as text_mask takes them) on any
+    canvas; scale sizes its halo, rim and bevel to the lettering (1 at the 80 points of the
+    title picture). Returns the bottom row of the letters."""
+    w, h = cv.w, cv.h
+    title = text_mask(*spec, w=w, h=h)
+    x0, y0, x1, y1 = mask_bounds(title, w)
     # warm halo and a dark rim under the letters so they stand off the sky
-    halo = blur(title, W, H, 9.0)
+    halo = blur(title, w, h, 9.0 * scale)
     cv.screen([a * 0.75 for a in halo], (1.0, 0.55, 0.15))
-    wide = blur(title, W, H, 2.0)
+    wide = blur(title, w, h, 2.0 * scale)
     cv.over([clamp01(a * 2.2) * 0.9 for a in wide], hexc("#140800"))
-    shadow = blur([0.0] * (3 * W) + title[:-3 * W], W, H, 2.5)
+    drop = max(1, int(round(3 * scale)))
+    shadow = blur([0.0] * (drop * w) + title[:-drop * w], w, h, 2.5 * scale)
     cv.over([clamp01(a * 1.5) * 0.6 for a in shadow], hexc("#000000"))
     # metal fill with a bevel lit from the upper left
-    bev = blur(title, W, H, 1.3)
+    bev = blur(title, w, h, 1.3 * scale)
     gold = [(0.00, hexc("#fffbe0")), (0.30, hexc("#ffe08a")), (0.50, hexc("#e09a2a")),
             (0.54, hexc("#8c4a0a")), (0.70, hexc("#c97f1e")), (1.00, hexc("#ffd86a"))]
     hgt = float(y1 - y0)
 
     def fill(i):
-        x, y = i % W, i // W
+        x, y = i % w, i // w
         c = ramp(gold, (y - y0) / hgt)
-        gx = bev[i + 1] - bev[i - 1] if 0 < x < W - 1 else 0.0
-        gy = bev[i + W] - bev[i - W] if 0 < y < H - 1 else 0.0
+        gx = bev[i + 1] - bev[i - 1] if 0 < x < w - 1 else 0.0
+        gy = bev[i + w] - bev[i - w] if 0 < y < h - 1 else 0.0
         light = clamp01(0.5 - (gx * 0.7 + gy * 0.7) * 1.2) - 0.5
         k = 1.0 + light * 0.9
         return (clamp01(c[0] * k), clamp01(c[1] * k), clamp01(c[2] * k))
@@ -399,36 +416,39 @@ def paint_title(cv):
     return y1
 
 
-def paint_small_lines(cv, title_bottom):
+def paint_small_lines(cv, title_bottom, pub=(13, 12), demo=(15, 12), rule_len=110, diamond=3.2):
+    """"K A L M O R A" above the title and "D E M O" below it between two rules.
+    pub is (size, top row) of the publisher line, demo (size, gap below the title)."""
+    w, h = cv.w, cv.h
     # publisher line above the name
-    pub = text_mask("K A L M O R A", FONT_ROMAN, 13, 0, 12)
-    cv.screen(blur(pub, W, H, 2.0), (0.2, 0.3, 0.6))
+    pub = text_mask("K A L M O R A", FONT_ROMAN, pub[0], 0, pub[1], w=w, h=h)
+    cv.screen(blur(pub, w, h, 2.0), (0.2, 0.3, 0.6))
     cv.over([a * 0.85 for a in pub], hexc("#b8c4dc"))
     # DEMO below, between two fine rules ending in small diamonds
-    ty = title_bottom + 12
-    demo = text_mask("D E M O", FONT_BOLD, 15, 0, ty)
-    dx0, dy0, dx1, dy1 = mask_bounds(demo)
+    ty = title_bottom + demo[1]
+    demo = text_mask("D E M O", FONT_BOLD, demo[0], 0, ty, w=w, h=h)
+    dx0, dy0, dx1, dy1 = mask_bounds(demo, w)
     cy = (dy0 + dy1) / 2.0
-    rule = [0.0] * (W * H)
+    rule = [0.0] * (w * h)
     for side in (-1, 1):
         start = (dx0 - 12) if side < 0 else (dx1 + 12)
-        for k in range(0, 110):
+        for k in range(0, rule_len):
             x = start + side * k
-            fade = 1.0 - k / 110.0
+            fade = 1.0 - k / float(rule_len)
             for y in (int(cy), int(cy) + 1):
                 f = 1.0 - abs(y + 0.5 - (cy + 0.5))
-                i = y * W + x
+                i = y * w + x
                 rule[i] = max(rule[i], clamp01(f) * fade)
         # diamond next to the word
         dcx = start - side * 4
         for y in range(int(cy) - 4, int(cy) + 6):
             for x in range(int(dcx) - 5, int(dcx) + 6):
-                a = clamp01(3.2 - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) + 0.5)
-                i = y * W + x
+                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) + 0.5)
+                i = y * w + x
                 rule[i] = max(rule[i], a)
-    cv.screen(blur(rule, W, H, 1.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(rule, w, h, 1.5), (0.9, 0.5, 0.1))
     cv.over([a * 0.9 for a in rule], hexc("#e0a848"))
-    cv.screen(blur(demo, W, H, 2.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(demo, w, h, 2.5), (0.9, 0.5, 0.1))
     cv.over(demo, hexc("#f2dcaa"))
 
 
@@ -509,13 +529,17 @@ def paint_milky_way(cv):
             cv.b[i] += v
 
 
-def scene():
+def star_avoidance(title):
+    """Where the stars keep away from a title's lettering: its mask, spread and saturated."""
+    return [clamp01(a * 3.0) for a in blur(title, W, H, 6.0)]
+
+
+def landscape(avoid):
+    """Sky, moon, mountains, castle and lake, with no lettering and no fade at the edges;
+    avoid (0..1 per pixel) thins the stars out where a title will stand."""
     cv = Canvas()
     paint_sky(cv)
     paint_milky_way(cv)
-    # keep the stars out of the lettering
-    avoid = blur(text_mask(*TITLE_TEXT), W, H, 6.0)
-    avoid = [clamp01(a * 3.0) for a in avoid]
     paint_stars(cv, avoid)
     paint_moon(cv)
 
@@ -537,10 +561,76 @@ def scene():
     paint_mist(cv, LAKE + 0.5, 2.0, 0.10, (0.35, 0.45, 0.75), 13)
     near = ridge(rng, 266.0, [(20.0, 214.0, 150.0), (230.0, 256.0, 90.0), (545.0, 222.0, 100.0)], 4.0)
     paint_range(cv, near, hexc("#0c1020"), hexc("#06080f"), hexc("#000000"), 20.0, light=0.6, seed=5)
-
-    vignette(cv)
-    paint_small_lines(cv, paint_title(cv))
     return cv
+
+
+# ---------------------------------------------------------------- the setup wizard's pictures
+
+# The welcome and finish pages' side picture: the middle of the landscape, the moon and the
+# castle in the middle, with its own smaller lettering above them. It is the landscape's
+# column SIDE_LEFT on, one to one, below SIDE_SKY rows of extra sky at the top.
+SIDE_W, SIDE_H = 164, 314
+SIDE_LEFT = int(MOON[0]) - SIDE_W // 2
+SIDE_SKY = SIDE_H - H
+SIDE_TITLE = ("NORVALY", FONT_BOLD, 26, 0, 27, 1)
+
+# The header picture of the other pages: the title picture's upper part, title, moon and
+# castle (HEADER_CROP: left, top, width, height in it), scaled down by area averaging.
+HEADER_W, HEADER_H = 150, 57
+HEADER_CROP = (27, 18, 500, 190)
+
+
+def side_picture():
+    title = text_mask(*SIDE_TITLE, w=SIDE_W, h=SIDE_H)
+    # the side lettering's place in the landscape, for the stars to keep away from it
+    mask = [0.0] * (W * H)
+    for y in range(H):
+        for x in range(SIDE_W):
+            mask[y * W + SIDE_LEFT + x] = title[(y + SIDE_SKY) * SIDE_W + x]
+    land = landscape(star_avoidance(mask))
+    cv = Canvas(SIDE_W, SIDE_H)
+    for y in range(SIDE_H):
+        for x in range(SIDE_W):
+            i = y * SIDE_W + x
+            if y < SIDE_SKY:  # the extra sky: the top row's, without its stars
+                cv.r[i], cv.g[i], cv.b[i] = sky_at(SIDE_LEFT + x, 0, SKY[0][1])
+            else:
+                j = (y - SIDE_SKY) * W + SIDE_LEFT + x
+                cv.r[i], cv.g[i], cv.b[i] = land.r[j], land.g[j], land.b[j]
+    paint_small_lines(cv, paint_title(cv, SIDE_TITLE, 26 / 80.0), pub=(8, 13), demo=(9, 7),
+                      rule_len=30, diamond=2.6)
+    return cv
+
+
+def area_weights(start, length, out):
+    """For each of out cells over source cells start .. start+length: (first source cell,
+    the share of each source cell from there on)."""
+    step = length / float(out)
+    table = []
+    for o in range(out):
+        a, b = start + o * step, start + (o + 1) * step
+        first = int(a)
+        shares = []
+        for k in range(first, int(math.ceil(b))):
+            shares.append((min(b, k + 1) - max(a, k)) / step)
+        table.append((first, shares))
+    return table
+
+
+def scale_down(src, crop, w, h):
+    """The crop (left, top, width, height) of a canvas averaged down to w x h."""
+    cols = area_weights(crop[0], crop[2], w)
+    rows = area_weights(crop[1], crop[3], h)
+    out = Canvas(w, h)
+    for chan_src, chan_out in ((src.r, out.r), (src.g, out.g), (src.b, out.b)):
+        for y, (fy, ys) in enumerate(rows):
+            for x, (fx, xs) in enumerate(cols):
+                acc = 0.0
+                for dy, wy in enumerate(ys):
+                    base = (fy + dy) * src.w + fx
+                    acc += wy * sum(wx * chan_src[base + dx] for dx, wx in enumerate(xs))
+                chan_out[y * w + x] = acc
+    return out
 
 
 # ---------------------------------------------------------------- 256-colour reduction
@@ -658,6 +748,23 @@ def write_bmp(path, pal, idx):
         f.write(out)
 
 
+def write_bmp24(path, cv):
+    """A bottom-up 24-bit BI_RGB bitmap with a BITMAPINFOHEADER: no palette, no dithering."""
+    stride = (cv.w * 3 + 3) & ~3
+    image = stride * cv.h
+    off = 14 + 40
+    out = bytearray()
+    out += struct.pack("<2sIHHI", b"BM", off + image, 0, 0, off)
+    out += struct.pack("<IiiHHIIiiII", 40, cv.w, cv.h, 1, 24, 0, image, 2834, 2834, 0, 0)
+    pad = bytes(stride - cv.w * 3)
+    for y in range(cv.h - 1, -1, -1):
+        for i in range(y * cv.w, (y + 1) * cv.w):
+            out += bytes(int(round(clamp01(c[i]) * 255)) for c in (cv.b, cv.g, cv.r))
+        out += pad
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 # The 16 standard VGA colours in their usual order.
 VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
        (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
@@ -769,7 +876,18 @@ def main():
         sys.exit("needs ImageMagick at %s (Debian package imagemagick)" % CONVERT)
     if not os.path.exists(FONT_BOLD):
         sys.exit("needs %s (Debian package fonts-urw-base35)" % FONT_BOLD)
-    cv = scene()
+    land = landscape(star_avoidance(text_mask(*TITLE_TEXT)))
+    # the setup's header picture: the title picture without its two small lines, which would
+    # be a few pixels high there
+    head = land.copy()
+    vignette(head)
+    paint_title(head)
+    write_bmp24(os.path.join(RES, "setup-header.bmp"), scale_down(head, HEADER_CROP, HEADER_W, HEADER_H))
+    write_bmp24(os.path.join(RES, "setup-side.bmp"), side_picture())
+
+    cv = land
+    vignette(cv)
+    paint_small_lines(cv, paint_title(cv))
     # the title gets a larger say in the palette than the sky around it
     weight = [1] * (W * H)
     for y in range(20, 150):

@@ -24,9 +24,15 @@ cd "$tests"
 # Unit tests run side by side; the end-to-end tests are marked to run alone, since only
 # one launcher may run at a time.
 status=0
-ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" "$@" || status=$?
+ctest_log="$tests/ctest-main.log"
+ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" \
+  --output-log "$ctest_log" "$@" || status=$?
 wine_env_teardown
 [ $# -eq 0 ] || exit $status
+# The counts of the whole command, added up over the main run and the matrix.
+read -r passed failed < <(sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' \
+  "$ctest_log" | awk '{print $1 - $2, $2}')
+passed=${passed:-0} failed=${failed:-1}
 
 # The matrix: what Wine reports as the Windows version, in 32-bit prefixes (the main run
 # above is the default, Windows 7), and a 64-bit prefix (WoW64). Each setting's output is
@@ -60,5 +66,11 @@ for i in "${!matrix[@]}"; do
     grep -E '^\[  FAILED  \]|Failure|error:' "$log" | head -n 20 || true
     status=1
   fi
+  setting_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null)
+  setting_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null)
+  # A setting that ended without gtest's summary counts as one failure.
+  [ -n "$setting_passed$setting_failed" ] || setting_failed=1
+  passed=$((passed + ${setting_passed:-0})) failed=$((failed + ${setting_failed:-0}))
 done
+echo "test: $passed passed, $failed failed"
 exit $status

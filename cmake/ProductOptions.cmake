@@ -9,12 +9,54 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 STRICT NOMINMAX)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffunction-sections -fdata-sections)
 
-# Reproducible, self-contained executables: no link timestamp, no runtime DLLs beyond the
-# system's own, unused sections dropped.
-set(PRODUCT_LINK_OPTIONS -static -static-libgcc -static-libstdc++
-    -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--build-id=none)
-
 set(PRODUCT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# The linker script of every program: the toolchain's default (`ld --verbose`) with the
+# unwind tables merged into .rdata and the start-up tables and the TLS template into .data,
+# which saves three sections' padding, and with the unwind tables of the members below
+# dropped. No exception is thrown through their functions: the start-up code and the C
+# library call no C++ code that throws, the unwinder's table search and the runtime's
+# allocation, catch, personality, terminate and type-information functions are called
+# during a throw but never unwound through. The tables the unwinder does walk stay: those
+# of the program, of unwind-dw2 (_Unwind_RaiseException and _Unwind_Resume), of eh_throw
+# (__cxa_throw and __cxa_rethrow) and the begin and end markers in crtbegin.o and crtend.o.
+# The default script keeps every table, and with --gc-sections every function a table
+# points to stays with it; dropped here, the section garbage collection drops those
+# functions too. tests/unit/exceptions throws through every path the launcher uses in a
+# program linked with this script.
+set(UNWIND_TABLES_DROPPED
+    *crt2.o *libmingw32.a:* *libmsvcrt.a:* *libgcc.a:*
+    *libgcc_eh.a:unwind-dw2-fde.o *libgcc_eh.a:emutls.o
+    *libstdc++.a:eh_alloc.o *libstdc++.a:eh_call.o *libstdc++.a:eh_catch.o
+    *libstdc++.a:eh_exception.o *libstdc++.a:eh_globals.o *libstdc++.a:eh_personality.o
+    *libstdc++.a:eh_terminate.o *libstdc++.a:*type_info.o *libstdc++.a:tinfo*.o)
+string(REPLACE ";" " " UNWIND_TABLES_DROPPED "${UNWIND_TABLES_DROPPED}")
+set(PRODUCT_LINK_SCRIPT ${CMAKE_BINARY_DIR}/product.ld)
+configure_file(${PRODUCT_ROOT}/cmake/product.ld.in ${PRODUCT_LINK_SCRIPT} @ONLY)
+
+# Reproducible, self-contained executables: no link timestamp, no runtime DLLs beyond the
+# system's own, unused sections dropped, the script above.
+set(PRODUCT_LINK_OPTIONS -static -static-libgcc -static-libstdc++
+    -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--build-id=none
+    -Wl,-T,${PRODUCT_LINK_SCRIPT})
+
+# Every executable of the tree is linked again when the script changes. Called at the end
+# of the tree's top CMakeLists.txt, once every target is known.
+function(relink_on_script_change)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PRODUCT_LINK_SCRIPT})
+      endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+  endwhile()
+endfunction()
 
 function(add_product_libraries)
   foreach(layer afx dib install ui)
@@ -22,16 +64,57 @@ function(add_product_libraries)
   endforeach()
 endfunction()
 
-# Code through which no class-library exception has to travel: the only handler of those is
-# the bitmap loader's, reached from the file and heap code below it, so everything else is
-# built without unwind tables (an exception reaching it ends the program, as an uncaught
-# one would anyway).
+# Exceptions are a property of each source, set here and nowhere else. The class library's
+# exceptions travel from the heap and the files, through the archive and the run-time
+# classes, to the bitmap loader's handler; the sources on that way are built with them.
+# Every other source is built without (no clean-up code, no unwind tables): an exception
+# reaching it ends the program, as an uncaught one would anyway. A source built without
+# that throws or catches does not compile.
 set(NO_EXCEPTION_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables)
 
-# A static library made of every source in the calling folder.
+# A static library made of every source in the calling folder:
+#   add_layer_library(<name> WITH_EXCEPTIONS <file>... WITHOUT_EXCEPTIONS <file>...
+#                     [LIBRARIES <library>...])
+# Each source of the folder is named in exactly one of the two lists ("*" names them all),
+# so a new file stops the configuration until someone says which it is.
 function(add_layer_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WITH_EXCEPTIONS;WITHOUT_EXCEPTIONS;LIBRARIES")
+  file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(source ${sources})
+    set(with FALSE)
+    set(without FALSE)
+    if(source IN_LIST arg_WITH_EXCEPTIONS OR arg_WITH_EXCEPTIONS STREQUAL "*")
+      set(with TRUE)
+    endif()
+    if(source IN_LIST arg_WITHOUT_EXCEPTIONS OR arg_WITHOUT_EXCEPTIONS STREQUAL "*")
+      set(without TRUE)
+    endif()
+    if(with STREQUAL without)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${source}: name it in exactly one of "
+              "WITH_EXCEPTIONS and WITHOUT_EXCEPTIONS in ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+    if(without)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS ${NO_EXCEPTION_OPTIONS})
+    endif()
+  endforeach()
+  foreach(listed ${arg_WITH_EXCEPTIONS} ${arg_WITHOUT_EXCEPTIONS})
+    if(NOT listed STREQUAL "*" AND NOT listed IN_LIST sources)
+      message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} names ${listed}, which is not in the folder")
+    endif()
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PRODUCT_ROOT})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} PUBLIC ${arg_LIBRARIES})
+endfunction()
+
+# The launcher's resource script, compiled into a program of the tree (INSTALL.EXE, and
+# floor.exe of the benchmarks, which must have the same resource section). Its texts are
+# code page 1252; it includes resource.h and the images from res/.
+function(target_launcher_resources target)
+  set(script ${PRODUCT_ROOT}/res/INSTALL.rc)
+  target_sources(${target} PRIVATE ${script})
+  target_include_directories(${target} PRIVATE ${PRODUCT_ROOT}/res)
+  set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS "-c;1252;--include-dir=${PRODUCT_ROOT}/res"
+      OBJECT_DEPENDS "${PRODUCT_ROOT}/res/title.bmp;${PRODUCT_ROOT}/res/install.ico;${PRODUCT_ROOT}/res/resource.h")
 endfunction()

@@ -1,10 +1,14 @@
 // bench.exe: measures INSTALL.EXE against floor.exe, the least program that shows the same
-// dialog, under the same system at the same time, and writes the results as Markdown.
+// dialog, and floor-icons.exe, the floor that also sets the dialog's icon, under the same
+// system at the same time, and writes the results as Markdown.
 //
-//   bench.exe [--rounds N] [--paints N] [--bmp N] [--disc DIR] [--out FILE] [--machine TEXT]
+//   bench.exe [--rounds N] [--paints N] [--paint-every N] [--bmp N] [--disc DIR] [--out FILE]
+//             [--machine TEXT]
 //
-// DIR holds INSTALL.EXE, floor.exe and SETUP.EXE (default: the folder "disc" beside this
-// program). The installation record must say "not installed", so the Install dialog shows.
+// Each round runs the three programs and a bare CreateProcess of SETUP.EXE once each, in an
+// order that rotates from round to round, so that no program always follows another.
+// DIR holds INSTALL.EXE, floor.exe, floor-icons.exe and SETUP.EXE (default: the folder
+// "disc" beside this program). The installation record must say "not installed", so the Install dialog shows.
 // SETUP.EXE is the demo setup program without the game's files beside it: it refuses at
 // once and waits in its message box, so every hand-over leaves nothing installed and the
 // setup process is there to be found; the driver ends it.
@@ -29,6 +33,7 @@ namespace {
 
 const char kLauncherExe[] = "INSTALL.EXE";
 const char kFloorExe[] = "floor.exe";
+const char kFloorIconsExe[] = "floor-icons.exe";
 const char kSetupExe[] = "SETUP.EXE";
 const char kBmpFile[] = "title-stored.bmp";
 const DWORD kTimeout = 20000;
@@ -65,6 +70,8 @@ CSettings ParseArguments(int argc, char** argv)
             s.nRounds = atoi(value.c_str());
         else if (arg == "--paints")
             s.nPaints = atoi(value.c_str());
+        else if (arg == "--paint-every")
+            s.nPaintEvery = atoi(value.c_str());
         else if (arg == "--bmp")
             s.nBmpOperations = atoi(value.c_str());
         else if (arg == "--disc")
@@ -76,8 +83,8 @@ CSettings ParseArguments(int argc, char** argv)
         else
             Die("unknown option " + arg);
     }
-    if (s.nRounds < 1 || s.nPaints < 1 || s.nBmpOperations < 1)
-        Die("--rounds, --paints and --bmp take numbers of 1 or more");
+    if (s.nRounds < 1 || s.nPaints < 1 || s.nPaintEvery < 1 || s.nBmpOperations < 1)
+        Die("--rounds, --paints, --paint-every and --bmp take numbers of 1 or more");
     return s;
 }
 
@@ -116,24 +123,28 @@ void EndProcess(HANDLE hProcess)
     CloseHandle(hProcess);
 }
 
-// One run of a dialog program, from its start to the setup program it hands over to.
+// One run of a dialog program, from its start to the setup program it hands over to. With
+// bRepaint, the repaints and the GDI counts too.
 void RunDialogProgram(const CSettings& s, const char* pszExe, const CTitlePicture& picture,
-                      const CGdiObjectCounter& gdi, CProgramSamples* pSamples)
+                      const CGdiObjectCounter& gdi, bool bRepaint, CProgramSamples* pSamples)
 {
     CDialogProgram program(s.disc + "\\" + pszExe, s.disc);
     double msShown = program.StartUntilShown(picture, kTimeout);
     if (msShown < 0)
         Die(program.Error());
     pSamples->startToVisible.push_back(msShown);
+    pSamples->cpuToVisible.push_back(program.CpuUntilShown());
 
-    CGdiReadings before = CountAtRest(gdi, program.Process());
-    std::vector<double> paints = program.Repaint(s.nPaints);
-    pSamples->paint.push_back(Median(paints));
-    CGdiReadings after = CountAtRest(gdi, program.Process());
-    if (before.nAtRest >= 0 && after.nAtRest >= 0) {
-        pSamples->gdiAtRest.push_back(after.nAtRest);
-        pSamples->nGdiPeak = std::max({pSamples->nGdiPeak, before.nMost, after.nMost});
-        pSamples->nGdiGrowth = std::max(pSamples->nGdiGrowth, after.nAtRest - before.nAtRest);
+    if (bRepaint) {
+        CGdiReadings before = CountAtRest(gdi, program.Process());
+        std::vector<double> paints = program.Repaint(s.nPaints);
+        pSamples->paint.push_back(Median(paints));
+        CGdiReadings after = CountAtRest(gdi, program.Process());
+        if (before.nAtRest >= 0 && after.nAtRest >= 0) {
+            pSamples->gdiAtRest.push_back(after.nAtRest);
+            pSamples->nGdiPeak = std::max({pSamples->nGdiPeak, before.nMost, after.nMost});
+            pSamples->nGdiGrowth = std::max(pSamples->nGdiGrowth, after.nAtRest - before.nAtRest);
+        }
     }
     pSamples->peakWorkingSet.push_back(program.PeakWorkingSet() / 1024.0);
 
@@ -204,17 +215,31 @@ int Main(int argc, char** argv)
     m.gdiMethod = gdi.Method();
 
     Settle();
+    const int kSteps = 4;
     for (int nRound = 1; nRound <= s.nRounds; ++nRound) {
-        RunDialogProgram(s, kLauncherExe, picture, gdi, &m.launcher);
-        Settle();
-        RunDialogProgram(s, kFloorExe, picture, gdi, &m.floor);
-        Settle();
-        RunBareCreateProcess(s, &m);
-        Settle();
-        fprintf(stderr, "bench: round %d of %d: start-to-visible %.1f / %.1f ms, paint %.3f / %.3f ms, "
+        bool bRepaint = (nRound - 1) % s.nPaintEvery == 0;
+        for (int i = 0; i < kSteps; ++i) {
+            switch ((nRound - 1 + i) % kSteps) {
+            case 0:
+                RunDialogProgram(s, kLauncherExe, picture, gdi, bRepaint, &m.launcher);
+                break;
+            case 1:
+                RunDialogProgram(s, kFloorExe, picture, gdi, bRepaint, &m.floor);
+                break;
+            case 2:
+                RunDialogProgram(s, kFloorIconsExe, picture, gdi, false, &m.floorIcons);
+                break;
+            default:
+                RunBareCreateProcess(s, &m);
+                break;
+            }
+            Settle();
+        }
+        fprintf(stderr, "bench: round %d of %d: start-to-visible %.1f / %.1f / %.1f ms, CPU %.1f / %.1f / %.1f ms, "
                         "hand-over %.1f / %.1f ms, bare CreateProcess %.1f ms\n",
                 nRound, s.nRounds, m.launcher.startToVisible.back(), m.floor.startToVisible.back(),
-                m.launcher.paint.back(), m.floor.paint.back(), m.launcher.clickToHandOver.back(),
+                m.floorIcons.startToVisible.back(), m.launcher.cpuToVisible.back(), m.floor.cpuToVisible.back(),
+                m.floorIcons.cpuToVisible.back(), m.launcher.clickToHandOver.back(),
                 m.floor.clickToHandOver.back(), m.bareCreateProcess.back());
     }
 

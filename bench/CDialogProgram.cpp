@@ -106,6 +106,8 @@ double CDialogProgram::StartUntilShown(const CTitlePicture& picture, DWORD dwTim
         m_error = "cannot start " + m_programPath;
         return -1;
     }
+    // The host's view of the process is looked up while it starts (on another core).
+    m_host.Find(m_programPath);
     // Idle first: the dialog's first paint is done by then. The window and the pixels are
     // then looked for until they are there.
     WaitForInputIdle(m_pi.hProcess, dwTimeout);
@@ -113,6 +115,7 @@ double CDialogProgram::StartUntilShown(const CTitlePicture& picture, DWORD dwTim
         double msNow = CounterMs();
         HWND hDialog = FindShownDialog();
         if (hDialog != nullptr && WaitForInputIdle(m_pi.hProcess, 0) == 0 && picture.IsShownIn(hDialog)) {
+            m_msCpuUntilShown = m_host.CpuMs();
             m_hDialog = hDialog;
             return msNow - msStart;
         }

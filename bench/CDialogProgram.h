@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CHostProcess.h"
 #include "bench/CTitlePicture.h"
 
 namespace bench {
@@ -24,6 +25,9 @@ public:
     // screen. The milliseconds from just before CreateProcess to then; negative, with
     // Error(), when that does not happen within dwTimeout.
     double StartUntilShown(const CTitlePicture& picture, DWORD dwTimeout);
+    // The CPU time the program's process had used by then (ms), read on the host side;
+    // negative when it could not be read.
+    double CpuUntilShown() const { return m_msCpuUntilShown; }
     const std::string& Error() const { return m_error; }
 
     HANDLE Process() const { return m_pi.hProcess; }
@@ -52,6 +56,8 @@ private:
     std::string m_folder;
     PROCESS_INFORMATION m_pi = {};
     HWND m_hDialog = nullptr;
+    CHostProcess m_host;
+    double m_msCpuUntilShown = -1;
     std::string m_error;
 };
 

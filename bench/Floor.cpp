@@ -5,6 +5,10 @@
 // from the current directory and ends the process, as the launcher's hand-over does.
 // Nothing else: no class library, no installation record, no mutex, no icon, no palette
 // (the display is true-colour), no dialog colours.
+//
+// Built a second time with FLOOR_SETS_ICON as floor-icons.exe: the floor plus the two
+// WM_SETICON messages (large and small icon, the program's icon 128) that every dialog of
+// the launcher's design sends, which is the least such a dialog can cost.
 #include <windows.h>
 
 #include "res/resource.h"
@@ -68,6 +72,13 @@ INT_PTR CALLBACK FloorDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_INITDIALOG:
         FindTitlePicture();
+#ifdef FLOOR_SETS_ICON
+        {
+            HICON hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+            SendMessageA(hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
+            SendMessageA(hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+        }
+#endif
         return TRUE;
     case WM_PAINT:
         PaintTitlePicture(hWnd);

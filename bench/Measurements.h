@@ -7,9 +7,11 @@
 
 namespace bench {
 
-// What one of the two dialog programs gave over all rounds.
+// What one of the dialog programs gave, round by round (index i is round i + 1). The
+// repaint figures come from every PaintEvery-th round only.
 struct CProgramSamples {
     std::vector<double> startToVisible;  // ms
+    std::vector<double> cpuToVisible;    // ms of the process's CPU time; -1 when unread
     std::vector<double> clickToHandOver; // ms
     std::vector<double> peakWorkingSet;  // KB
     std::vector<double> gdiAtRest;       // GDI objects while the dialog shows, after painting
@@ -19,16 +21,17 @@ struct CProgramSamples {
 };
 
 struct CSettings {
-    int nRounds = 20;
+    int nRounds = 250;
     int nPaints = 1000;
+    int nPaintEvery = 10;   // the repaints and GDI counts run in rounds 1, 1 + n, 1 + 2n, ...
     int nBmpOperations = 200;
-    std::string disc;       // folder of INSTALL.EXE, floor.exe and SETUP.EXE
+    std::string disc;       // folder of INSTALL.EXE, floor.exe, floor-icons.exe and SETUP.EXE
     std::string output;     // the results file
     std::string machine;    // how the machine is described in the results
 };
 
 struct CMeasurements {
-    CProgramSamples launcher, floor;
+    CProgramSamples launcher, floor, floorIcons;
     std::vector<double> bareCreateProcess;        // ms: call to the new process's creation time
     std::vector<double> bareCreateProcessReturn;  // ms: call to return
     CBmpResults bmp;

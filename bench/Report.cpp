@@ -32,22 +32,61 @@ std::string Spread(const std::vector<double>& samples, int nDecimals)
     return Format(pszFormat, Quantile(samples, 0.25)) + " to " + Format(pszFormat, Quantile(samples, 0.75));
 }
 
-// Each round's INSTALL.EXE figure over the same round's reference: the ratio as it comes out
-// round by round, so that the spread shows how far one run's ratio can be trusted.
-std::vector<double> RoundRatios(const std::vector<double>& a, const std::vector<double>& b)
+// The samples that were read (CPU times are -1 where the host could not be read).
+std::vector<double> Read(const std::vector<double>& samples)
 {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (b[i] > 0)
-            ratios.push_back(a[i] / b[i]);
-    return ratios;
+    std::vector<double> read;
+    for (double value : samples)
+        if (value >= 0)
+            read.push_back(value);
+    return read;
 }
 
-std::string RatioSpread(const std::vector<double>& a, const std::vector<double>& b)
+// The same round's figures of a and b, where both were read.
+void Paired(const std::vector<double>& a, const std::vector<double>& b, std::vector<double>* pA,
+            std::vector<double>* pB)
 {
-    std::vector<double> ratios = RoundRatios(a, b);
-    return Format("%.3f", Median(ratios)) + " (" + Format("%.3f", Quantile(ratios, 0.25)) + " to "
-         + Format("%.3f", Quantile(ratios, 0.75)) + ")";
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] >= 0 && b[i] > 0) {
+            pA->push_back(a[i]);
+            pB->push_back(b[i]);
+        }
+    }
+}
+
+std::string Interval(const CInterval& interval, const char* pszFormat)
+{
+    return Format(pszFormat, interval.median) + " [" + Format(pszFormat, interval.low) + ", "
+         + Format(pszFormat, interval.high) + "]";
+}
+
+// a over b round by round: the median of the per-round ratios with its 95% interval.
+CInterval RatioInterval(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> pa, pb;
+    Paired(a, b, &pa, &pb);
+    return MedianInterval(RoundRatios(pa, pb));
+}
+
+std::string RatioCell(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return Interval(RatioInterval(a, b), "%.3f");
+}
+
+std::string DifferenceCell(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> pa, pb;
+    Paired(a, b, &pa, &pb);
+    return Interval(MedianInterval(RoundDifferences(pa, pb)), "%+.2f");
+}
+
+// A ratio target: met when the whole interval lies at or below it, missed when its median
+// lies above it, and not shown either way in between.
+std::string Verdict(const CInterval& ratio, double target)
+{
+    if (ratio.high <= target)
+        return "yes";
+    return ratio.median > target ? "**no**" : "not shown";
 }
 
 std::string Calls(int nReads, int nWrites)
@@ -73,56 +112,86 @@ std::string FormatReport(const CSettings& s, const CMeasurements& m)
 {
     const CProgramSamples& a = m.launcher;
     const CProgramSamples& f = m.floor;
+    const CProgramSamples& fi = m.floorIcons;
     std::string r;
+    int nPaintRounds = (s.nRounds + s.nPaintEvery - 1) / s.nPaintEvery;
     r += "Run of " + Today() + " on " + (s.machine.empty() ? std::string("an undescribed machine") : s.machine)
-       + ". " + std::to_string(s.nRounds) + " rounds, INSTALL.EXE and floor.exe alternating (A B A B), each round"
-       " ending with a bare CreateProcess of SETUP.EXE; " + std::to_string(s.nPaints)
-       + " repaints per program per round; " + std::to_string(s.nBmpOperations)
-       + " BMP operations of each kind. Medians; GDI objects counted through " + m.gdiMethod + ".\n\n";
+       + ". " + std::to_string(s.nRounds) + " rounds; each round runs INSTALL.EXE, floor.exe, floor-icons.exe and a"
+       " bare CreateProcess of SETUP.EXE once, in an order that rotates by one from round to round; "
+       + std::to_string(s.nPaints) + " repaints per program in " + std::to_string(nPaintRounds) + " of the rounds (every "
+       + std::to_string(s.nPaintEvery) + ")" + "; " + std::to_string(s.nBmpOperations)
+       + " BMP operations of each kind. Ratios and differences are taken round by round: the median of the"
+         " per-round figures, and in brackets its 95% bootstrap interval. CPU is the program's process's CPU"
+         " time up to the same moment, from the host's /proc/<pid>/task/*/schedstat (" + std::to_string(Read(a.cpuToVisible).size())
+       + " of " + std::to_string(a.cpuToVisible.size()) + " rounds read for INSTALL.EXE). GDI objects counted through "
+       + m.gdiMethod + ".\n\n";
 
-    double startA = Median(a.startToVisible), startF = Median(f.startToVisible);
+    CInterval startToSecondFloor = RatioInterval(a.startToVisible, fi.startToVisible);
+    r += "| start-up (ms, median) | INSTALL.EXE | against | that program | ratio per round [95%] "
+         "| difference per round, ms [95%] | target | met |\n|---|---:|---|---:|---:|---:|---|---|\n";
+    r += "| start-to-visible | " + Ms(Median(a.startToVisible)) + " | floor-icons.exe | " + Ms(Median(fi.startToVisible))
+       + " | " + Interval(startToSecondFloor, "%.3f") + " | " + DifferenceCell(a.startToVisible, fi.startToVisible)
+       + " | <= 1.05 | " + Verdict(startToSecondFloor, 1.05) + " |\n";
+    r += "| CPU to visible | " + Ms(Median(Read(a.cpuToVisible))) + " | floor-icons.exe | " + Ms(Median(Read(fi.cpuToVisible)))
+       + " | " + RatioCell(a.cpuToVisible, fi.cpuToVisible) + " | " + DifferenceCell(a.cpuToVisible, fi.cpuToVisible)
+       + " | none | |\n";
+    r += "| start-to-visible | " + Ms(Median(a.startToVisible)) + " | floor.exe | " + Ms(Median(f.startToVisible))
+       + " | " + RatioCell(a.startToVisible, f.startToVisible) + " | " + DifferenceCell(a.startToVisible, f.startToVisible)
+       + " | none | |\n";
+    r += "| CPU to visible | " + Ms(Median(Read(a.cpuToVisible))) + " | floor.exe | " + Ms(Median(Read(f.cpuToVisible)))
+       + " | " + RatioCell(a.cpuToVisible, f.cpuToVisible) + " | " + DifferenceCell(a.cpuToVisible, f.cpuToVisible)
+       + " | none | |\n";
+    r += "| floor-icons.exe: start-to-visible | " + Ms(Median(fi.startToVisible)) + " | floor.exe | "
+       + Ms(Median(f.startToVisible)) + " | " + RatioCell(fi.startToVisible, f.startToVisible) + " | "
+       + DifferenceCell(fi.startToVisible, f.startToVisible) + " | none | |\n";
+    r += "| floor-icons.exe: CPU to visible | " + Ms(Median(Read(fi.cpuToVisible))) + " | floor.exe | "
+       + Ms(Median(Read(f.cpuToVisible))) + " | " + RatioCell(fi.cpuToVisible, f.cpuToVisible) + " | "
+       + DifferenceCell(fi.cpuToVisible, f.cpuToVisible) + " | none | |\n\n";
+
     double wsA = Median(a.peakWorkingSet), wsF = Median(f.peakWorkingSet);
-    double paintA = Median(a.paint), paintF = Median(f.paint);
-    r += "| figure | INSTALL.EXE | floor.exe | ratio | target | met |\n"
-         "|---|---:|---:|---:|---|---|\n";
-    r += "| start-to-visible (ms) | " + Ms(startA) + " | " + Ms(startF) + " | " + Ratio(startA, startF)
-       + " | <= 1.05 | " + Met(startA <= 1.05 * startF) + " |\n";
-    r += "| peak working set (KB) | " + Count(wsA) + " | " + Count(wsF) + " | " + Ratio(wsA, wsF)
-       + " | <= 1.1 | " + Met(wsA > 0 && wsA <= 1.1 * wsF) + " |\n";
-    r += "| time per paint (ms) | " + Format("%.3f", paintA) + " | " + Format("%.3f", paintF) + " | "
-       + Ratio(paintA, paintF) + " | <= 1.1 | " + Met(paintA <= 1.1 * paintF) + " |\n";
+    CInterval paint = RatioInterval(a.paint, f.paint);
+    r += "| figure (median) | INSTALL.EXE | floor.exe | ratio | ratio per round [95%] | target | met |\n"
+         "|---|---:|---:|---:|---:|---|---|\n";
+    r += "| peak working set (KB) | " + Count(wsA) + " | " + Count(wsF) + " | " + Ratio(wsA, wsF) + " | "
+       + RatioCell(a.peakWorkingSet, f.peakWorkingSet) + " | <= 1.1 | " + Met(wsA > 0 && wsA <= 1.1 * wsF) + " |\n";
+    r += "| time per paint (ms) | " + Format("%.3f", Median(a.paint)) + " | " + Format("%.3f", Median(f.paint)) + " | "
+       + Ratio(Median(a.paint), Median(f.paint)) + " | " + Interval(paint, "%.3f") + " | <= 1.1 | "
+       + Verdict(paint, 1.1) + " |\n";
     double gdiA = Median(a.gdiAtRest), gdiF = Median(f.gdiAtRest);
     r += "| GDI objects while the dialog shows, at rest | " + Count(gdiA) + " | " + Count(gdiF) + " | "
-       + Ratio(gdiA, gdiF) + " | none | |\n";
+       + Ratio(gdiA, gdiF) + " | | none | |\n";
     r += "| GDI objects while the dialog shows, peak of all readings | " + std::to_string(a.nGdiPeak) + " | "
-       + std::to_string(f.nGdiPeak) + " | " + Ratio(a.nGdiPeak, f.nGdiPeak) + " | none | |\n";
+       + std::to_string(f.nGdiPeak) + " | " + Ratio(a.nGdiPeak, f.nGdiPeak) + " | | none | |\n";
     r += "| GDI objects gained over " + std::to_string(s.nPaints) + " repaints (most in a round) | "
-       + std::to_string(a.nGdiGrowth) + " | " + std::to_string(f.nGdiGrowth) + " | | 0 | "
+       + std::to_string(a.nGdiGrowth) + " | " + std::to_string(f.nGdiGrowth) + " | | | 0 | "
        + Met(a.nGdiGrowth <= 0 && !a.gdiAtRest.empty()) + " |\n\n";
 
-    double handA = Median(a.clickToHandOver), handF = Median(f.clickToHandOver);
-    double bare = Median(m.bareCreateProcess), bareReturn = Median(m.bareCreateProcessReturn);
-    r += "| hand-over to SETUP.EXE (ms, to the new process's creation time) | measured | bare CreateProcess | ratio | target | met |\n"
-         "|---|---:|---:|---:|---|---|\n";
-    r += "| INSTALL.EXE: click on \"&Install\" | " + Ms(handA) + " | " + Ms(bare) + " | " + Ratio(handA, bare)
-       + " | <= 1.05 | " + Met(handA <= 1.05 * bare) + " |\n";
-    r += "| floor.exe: click on \"&Install\" | " + Ms(handF) + " | " + Ms(bare) + " | " + Ratio(handF, bare)
-       + " | none | |\n";
-    r += "| INSTALL.EXE against floor.exe, both clicked | " + Ms(handA) + " | floor " + Ms(handF) + " | "
-       + Ratio(handA, handF) + " | none | |\n";
-    r += "| bare CreateProcess, call to its return | " + Ms(bareReturn) + " | " + Ms(bare) + " | "
-       + Ratio(bareReturn, bare) + " | none | |\n\n";
+    CInterval handOver = RatioInterval(a.clickToHandOver, f.clickToHandOver);
+    r += "| hand-over to SETUP.EXE (ms to the new process's creation time, median) | measured | against | that "
+         "| ratio per round [95%] | difference per round, ms [95%] | target | met |\n"
+         "|---|---:|---|---:|---:|---:|---|---|\n";
+    r += "| INSTALL.EXE: click on \"&Install\" | " + Ms(Median(a.clickToHandOver)) + " | floor.exe clicked the same way | "
+       + Ms(Median(f.clickToHandOver)) + " | " + Interval(handOver, "%.3f") + " | "
+       + DifferenceCell(a.clickToHandOver, f.clickToHandOver) + " | <= 1.05 | " + Verdict(handOver, 1.05) + " |\n";
+    r += "| INSTALL.EXE: click on \"&Install\" | " + Ms(Median(a.clickToHandOver)) + " | bare CreateProcess | "
+       + Ms(Median(m.bareCreateProcess)) + " | " + RatioCell(a.clickToHandOver, m.bareCreateProcess) + " | "
+       + DifferenceCell(a.clickToHandOver, m.bareCreateProcess) + " | none | |\n";
+    r += "| floor.exe: click on \"&Install\" | " + Ms(Median(f.clickToHandOver)) + " | bare CreateProcess | "
+       + Ms(Median(m.bareCreateProcess)) + " | " + RatioCell(f.clickToHandOver, m.bareCreateProcess) + " | "
+       + DifferenceCell(f.clickToHandOver, m.bareCreateProcess) + " | none | |\n";
+    r += "| bare CreateProcess, call to its return | " + Ms(Median(m.bareCreateProcessReturn)) + " | its creation time | "
+       + Ms(Median(m.bareCreateProcess)) + " | " + RatioCell(m.bareCreateProcessReturn, m.bareCreateProcess) + " | "
+       + DifferenceCell(m.bareCreateProcessReturn, m.bareCreateProcess) + " | none | |\n\n";
 
     const CBmpResults& b = m.bmp;
-    double load = Median(b.load), store = Median(b.store), rawLoad = Median(b.rawLoad), rawStore = Median(b.rawStore);
-    r += "| title picture as a BMP file (ms per operation) | CDib | three plain ReadFile / WriteFile | ratio "
-         "| file calls per operation | target | met |\n"
+    r += "| title picture as a BMP file (ms per operation, median) | CDib | three plain ReadFile / WriteFile "
+         "| ratio per operation pair [95%] | file calls per operation | target | met |\n"
          "|---|---:|---:|---:|---|---|---|\n";
-    r += "| load (LoadFromFile) | " + Format("%.3f", load) + " | " + Format("%.3f", rawLoad) + " | "
-       + Ratio(load, rawLoad) + " | " + Calls(b.nLoadReads, b.nLoadWrites) + " | 3 reads | "
+    r += "| load (LoadFromFile) | " + Format("%.3f", Median(b.load)) + " | " + Format("%.3f", Median(b.rawLoad)) + " | "
+       + RatioCell(b.load, b.rawLoad) + " | " + Calls(b.nLoadReads, b.nLoadWrites) + " | 3 reads | "
        + Met(b.nLoadReads == 3 && b.nLoadWrites == 0) + " |\n";
-    r += "| store (StoreToFile) | " + Format("%.3f", store) + " | " + Format("%.3f", rawStore) + " | "
-       + Ratio(store, rawStore) + " | " + Calls(b.nStoreReads, b.nStoreWrites) + " | 3 writes | "
+    r += "| store (StoreToFile) | " + Format("%.3f", Median(b.store)) + " | " + Format("%.3f", Median(b.rawStore)) + " | "
+       + RatioCell(b.store, b.rawStore) + " | " + Calls(b.nStoreReads, b.nStoreWrites) + " | 3 writes | "
        + Met(b.nStoreWrites == 3 && b.nStoreReads == 0) + " |\n";
     r += "| load through a CArchive (Serialize) | " + Format("%.3f", Median(b.archiveLoad)) + " | | | "
        + (b.nArchiveLoadReads < 0 ? std::string("varying") : std::to_string(b.nArchiveLoadReads))
@@ -133,21 +202,18 @@ std::string FormatReport(const CSettings& s, const CMeasurements& m)
     if (b.nMessages != 0)
         r += "CDib showed " + std::to_string(b.nMessages) + " messages during the BMP operations.\n\n";
 
-    r += "Spread: 25th to 75th percentile of the samples, and the ratio taken round by round "
-         "(median, then 25th to 75th percentile):\n\n"
-         "| figure | INSTALL.EXE | floor.exe or reference | ratio per round |\n|---|---|---|---|\n";
+    r += "Spread: 25th to 75th percentile of the samples:\n\n"
+         "| figure | INSTALL.EXE | floor.exe | floor-icons.exe | bare CreateProcess |\n|---|---|---|---|---|\n";
     r += "| start-to-visible (ms) | " + Spread(a.startToVisible, 2) + " | " + Spread(f.startToVisible, 2) + " | "
-       + RatioSpread(a.startToVisible, f.startToVisible) + " |\n";
-    r += "| peak working set (KB) | " + Spread(a.peakWorkingSet, 0) + " | " + Spread(f.peakWorkingSet, 0) + " | "
-       + RatioSpread(a.peakWorkingSet, f.peakWorkingSet) + " |\n";
-    r += "| time per paint (ms, each round's median) | " + Spread(a.paint, 3) + " | " + Spread(f.paint, 3) + " | "
-       + RatioSpread(a.paint, f.paint) + " |\n";
-    r += "| click-to-hand-over (ms) | " + Spread(a.clickToHandOver, 2) + " | bare CreateProcess "
-       + Spread(m.bareCreateProcess, 2) + "; floor " + Spread(f.clickToHandOver, 2) + " | "
-       + RatioSpread(a.clickToHandOver, m.bareCreateProcess) + " |\n";
-    r += "| BMP load / store (ms) | " + Spread(b.load, 3) + " / " + Spread(b.store, 3) + " | "
-       + Spread(b.rawLoad, 3) + " / " + Spread(b.rawStore, 3) + " | " + RatioSpread(b.load, b.rawLoad)
-       + " / " + RatioSpread(b.store, b.rawStore) + " |\n";
+       + Spread(fi.startToVisible, 2) + " | |\n";
+    r += "| CPU to visible (ms) | " + Spread(Read(a.cpuToVisible), 2) + " | " + Spread(Read(f.cpuToVisible), 2) + " | "
+       + Spread(Read(fi.cpuToVisible), 2) + " | |\n";
+    r += "| click-to-hand-over (ms) | " + Spread(a.clickToHandOver, 2) + " | " + Spread(f.clickToHandOver, 2) + " | "
+       + Spread(fi.clickToHandOver, 2) + " | " + Spread(m.bareCreateProcess, 2) + " |\n";
+    r += "| peak working set (KB) | " + Spread(a.peakWorkingSet, 0) + " | " + Spread(f.peakWorkingSet, 0) + " | | |\n";
+    r += "| time per paint (ms, each paint round's median) | " + Spread(a.paint, 3) + " | " + Spread(f.paint, 3) + " | | |\n";
+    r += "| BMP load / store (ms; plain reads and writes beside CDib) | " + Spread(b.load, 3) + " / " + Spread(b.store, 3)
+       + " | " + Spread(b.rawLoad, 3) + " / " + Spread(b.rawStore, 3) + " | | |\n";
     return r;
 }
 

@@ -78,6 +78,52 @@ size_split() {
   echo
 }
 
+# Where a program's bytes beyond the resources come from, by the link map: the bytes each
+# group of input files puts into the sections that take room in the file (all but .rsrc
+# and .bss), and the rest (the padding to the file alignment and the headers).
+map_split() {
+  local file=$1 map=$2 label=$3 beyond total=0 bytes group
+  # The file minus the resource section's bytes in it (up to the next section's start).
+  beyond=$(sections "$file" | awk -v size="$(stat -c %s "$file")" '
+    { offset[$1] = $3; all[NR] = $3 }
+    END { next_start = size; for (i in all) if (all[i] > offset[".rsrc"] && all[i] < next_start) next_start = all[i]
+          print size - (next_start - offset[".rsrc"]) }')
+  echo "| $label: bytes beyond the resources, by the link map | bytes |"
+  echo "|---|---:|"
+  while IFS=$'\t' read -r bytes group; do
+    echo "| $group | $bytes |"
+    total=$((total + bytes))
+  done < <(awk '
+    function hex(s,   i, n) {
+      n = 0; s = tolower(substr(s, 3))
+      for (i = 1; i <= length(s); i++) n = n * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
+      return n
+    }
+    function group(f) {
+      if (section == ".reloc") return "relocations (.reloc, made by the linker)"
+      if (f ~ /ltrans|\.cpp\.obj/) return "the program (after whole-program optimisation)"
+      if (f ~ /libgcc_eh\.a/) return "the unwinder (libgcc_eh)"
+      if (f ~ /libstdc\+\+\.a/) return "the C++ exception runtime and type information (libstdc++)"
+      if (f ~ /libgcc\.a/) return "libgcc"
+      if (f ~ /crt2\.o|crtbegin\.o|crtend\.o|libmingw32\.a|libmingwex\.a/) return "start-up code (crt2, crtbegin, crtend, libmingw32)"
+      return "imports and the C library stubs (import libraries, libmsvcrt)"
+    }
+    function add(size, f) {
+      if (section != ".rsrc" && section != ".bss" && section != "/DISCARD/") bytes[group(f)] += size
+    }
+    /^Linker script and memory map/ { on = 1; next }
+    !on { next }
+    /^[.\/]/ { section = $1; next }
+    /^ [^ ]+$/ { pending = $1; next }
+    pending != "" && /^ +0x[0-9a-f]+ +0x[0-9a-f]+ +[^ ]/ { add(hex($2), $3); pending = ""; next }
+    /^ [^ *][^ ]* +0x[0-9a-f]+ +0x[0-9a-f]+ +[^ ]/ { add(hex($3), $4) }
+    { pending = "" }
+    END { for (g in bytes) printf "%d\t%s\n", bytes[g], g }' "$map" | sort -nr)
+  echo "| section padding to the 512-byte file alignment, headers | $((beyond - total)) |"
+  echo "| **beyond the resources** | **$beyond** |"
+  echo
+}
+
 mkdir -p "$out"
 export WINE_ENV_XVFB=1
 trap wine_env_teardown EXIT
@@ -91,6 +137,8 @@ echo "bench: running $driver $*" >&2
   echo
   size_split "$product/app/INSTALL.EXE" INSTALL.EXE 65536
   size_split "$product/bench/floor.exe" floor.exe
+  map_split "$product/app/INSTALL.EXE" "$product/app/INSTALL.map" INSTALL.EXE
+  map_split "$product/bench/floor.exe" "$product/bench/floor.map" floor.exe
 } >>"$out/results.md"
 cat "$out/results.md"
 echo "bench: results in $out/results.md" >&2

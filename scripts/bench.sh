@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Benchmarks INSTALL.EXE against floor.exe (the least program that shows the same dialog):
-# sets up what is missing, builds the product tree, runs the driver bench.exe under Wine on
-# a private virtual display and prints the results, which it also writes to
-# build/bench/results.md together with the size split of both programs.
+# Benchmarks INSTALL.EXE against floor.exe (the least program that shows the same dialog)
+# and floor-icons.exe (the same, setting the dialog's icon): sets up what is missing, builds
+# the product tree, runs the driver bench.exe under Wine on a private virtual display and
+# prints the results, which it also writes to build/bench/results.md together with the size
+# split of INSTALL.EXE and floor.exe, by section and by the link map.
 #
-#   bash scripts/bench.sh [--rounds N] [--paints N] [--bmp N]
+#   bash scripts/bench.sh [--rounds N] [--paints N] [--paint-every N] [--bmp N]
 #
-# The options go to the driver (defaults: 20 rounds, 1000 repaints, 200 BMP operations).
-# A run of 20 rounds takes about three minutes; the figures are noisy on a busy machine.
+# The options go to the driver (defaults: 250 rounds, 1000 repaints in every 10th round, 200
+# BMP operations). A run of 250 rounds takes about nine minutes.
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh" bench
 out="$root/build/bench"

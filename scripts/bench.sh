@@ -72,6 +72,7 @@ size_split() {
   local verdict=""
   if [ -n "$limit" ]; then
     verdict="; target at most $limit: $([ "$beyond" -le "$limit" ] && echo met || echo "not met")"
+    verdict+="; relocation section $(printf '%s\n' "${names[@]}" | grep -qx .reloc && echo kept || echo MISSING)"
   fi
   echo "$label in the file: code (.text) $code bytes; data ($data_names) $data bytes;" \
     "resources (.rsrc) $rsrc bytes; headers $headers bytes. Bytes beyond the resources:" \

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CUserInput.h"
 #include "bench/BenchClock.h"
 #include "bench/CDialogProgram.h"
 #include "bench/CGdiObjectCounter.h"
@@ -91,7 +92,7 @@ CSettings ParseArguments(int argc, char** argv)
 // Out of the way of both dialogs, so no button is under the mouse when a dialog opens.
 void ParkMouse()
 {
-    MoveMouseTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+    testkit::CUserInput::MoveMouseTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
 }
 
 struct CGdiReadings {

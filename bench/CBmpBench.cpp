@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "TCountingFile.h"
 #include "afx/CArchive.h"
 #include "afx/CFile.h"
 #include "afx/CWinApp.h"
@@ -16,23 +17,7 @@ namespace {
 const DWORD kFileHeaderSize = 14;
 
 // A file that counts the calls of Read and Write that reach it.
-class CCountingFile : public CFile {
-public:
-    UINT Read(void* lpBuf, UINT nCount) override
-    {
-        ++m_nReads;
-        return CFile::Read(lpBuf, nCount);
-    }
-    void Write(const void* lpBuf, UINT nCount) override
-    {
-        ++m_nWrites;
-        CFile::Write(lpBuf, nCount);
-    }
-    void ResetCounts() { m_nReads = m_nWrites = 0; }
-
-    int m_nReads = 0;
-    int m_nWrites = 0;
-};
+typedef testkit::TCountingFile<CFile> CCountingFile;
 
 // Takes CDib's message boxes, which would stop an unattended run, and counts them.
 class CBenchApp : public CWinApp {

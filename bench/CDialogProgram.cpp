@@ -4,6 +4,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include "CUserInput.h"
 #include "bench/BenchClock.h"
 
 namespace bench {
@@ -12,18 +13,6 @@ namespace {
 
 // How long the program gets to take in the mouse's arrival before the click.
 const DWORD kRestBeforeClick = 100;
-
-INPUT MouseInput(DWORD dwFlags, POINT pt)
-{
-    // Absolute coordinates run from 0 to 65535 across the primary screen.
-    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(pt.x, 65536, cx) + 65536 / cx / 2;
-    input.mi.dy = MulDiv(pt.y, 65536, cy) + 65536 / cy / 2;
-    input.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE;
-    return input;
-}
 
 struct CFindDialog {
     DWORD dwProcessId;
@@ -45,12 +34,6 @@ BOOL CALLBACK FindDialogOfProcess(HWND hWnd, LPARAM lParam)
 }
 
 }  // namespace
-
-void MoveMouseTo(POINT pt)
-{
-    INPUT input = MouseInput(MOUSEEVENTF_MOVE, pt);
-    SendInput(1, &input, sizeof input);
-}
 
 DWORD FindChildProcess(DWORD dwParentId, const char* pszExeName)
 {
@@ -168,13 +151,11 @@ LONGLONG CDialogProgram::ClickButton(int nId)
         Sleep(10);
     }
     POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    MoveMouseTo(pt);
+    testkit::CUserInput::MoveMouseTo(pt);
     Sleep(kRestBeforeClick);
     WaitForInputIdle(m_pi.hProcess, 1000);
-    INPUT inputs[] = {MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, pt),
-                      MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, pt)};
     LONGLONG nClick = SystemTimeNow();
-    SendInput(2, inputs, sizeof inputs[0]);
+    testkit::CUserInput::SendClick(pt);
     return nClick;
 }
 

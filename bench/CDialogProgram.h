@@ -64,7 +64,4 @@ private:
 // A process started by the program with that id, with this file name (case ignored), or 0.
 DWORD FindChildProcess(DWORD dwParentId, const char* pszExeName);
 
-// Moves the mouse to a screen point with SendInput.
-void MoveMouseTo(POINT pt);
-
 }  // namespace bench

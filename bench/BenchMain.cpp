@@ -9,9 +9,9 @@
 // order that rotates from round to round, so that no program always follows another.
 // DIR holds INSTALL.EXE, floor.exe, floor-icons.exe and SETUP.EXE (default: the folder
 // "disc" beside this program). The installation record must say "not installed", so the Install dialog shows.
-// SETUP.EXE is the demo setup program without the game's files beside it: it refuses at
-// once and waits in its message box, so every hand-over leaves nothing installed and the
-// setup process is there to be found; the driver ends it.
+// SETUP.EXE is the demo setup program: it opens its wizard and waits there, so every
+// hand-over leaves nothing installed and the setup process is there to be found; the driver
+// ends it.
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>

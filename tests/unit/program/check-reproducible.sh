@@ -8,6 +8,11 @@ rm -rf "$second"
 cmake -S "$root" -B "$second" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$second" -j "$(nproc 2>/dev/null || echo 2)" --target launcher demo_disc >/dev/null
+# The image again from the disc folder's files with other modes (a file may keep an older
+# mode, a user another umask): the image records neither.
+chmod 0600 "$second"/disc/*
+rm -f "$second/NORVALY.ISO"
+cmake --build "$second" --target demo_disc >/dev/null
 fail=0
 for file in app/INSTALL.EXE demo/qzdemo.exe demo/SETUP.EXE NORVALY.ISO; do
   if cmp -s "$first/$file" "$second/$file"; then

@@ -383,12 +383,12 @@ def paint_windows(cv):
 TITLE_TEXT = ("NORVALY", FONT_BOLD, 80, 0, 32, 4)
 
 
-def paint_title(cv, spec=TITLE_TEXT, scale=1.0):
+def paint_title(cv, lettering=TITLE_TEXT, scale=1.0):
     """The gold title (text, font, size, x, y, kerning, as text_mask takes them) on any
     canvas; scale sizes its halo, rim and bevel to the lettering (1 at the 80 points of the
     title picture). Returns the bottom row of the letters."""
     w, h = cv.w, cv.h
-    title = text_mask(*spec, w=w, h=h)
+    title = text_mask(*lettering, w=w, h=h)
     x0, y0, x1, y1 = mask_bounds(title, w)
     # warm halo and a dark rim under the letters so they stand off the sky
     halo = blur(title, w, h, 9.0 * scale)

@@ -157,6 +157,20 @@ FunctionEnd
 !insertmacro DEMO_FUNCTIONS ""
 !insertmacro DEMO_FUNCTIONS "un."
 
+; The start of either program's .onInit (SetSilent works there only): the start-up line
+; under NAME, silence on request, and the registry's 32-bit view, where the record is.
+!macro DEMO_START un NAME
+  Push ${NAME}
+  Call ${un}DemoLog
+  Push NORVALY_DEMO_QUIET
+  Call ${un}IsEnvSet
+  Pop $0
+  ${If} $0 = 1
+    SetSilent silent
+  ${EndIf}
+  SetRegView 32
+!macroend
+
 ; A message box, or nothing when silent (/SD).
 !macro TELL ICON TEXT
   MessageBox ${ICON}|MB_OK|MB_SETFOREGROUND "${TEXT}" /SD IDOK
@@ -184,17 +198,7 @@ Function TrimBackslash
 FunctionEnd
 
 Function .onInit
-  Push SETUP
-  Call DemoLog
-
-  Push NORVALY_DEMO_QUIET
-  Call IsEnvSet
-  Pop $0
-  ${If} $0 = 1
-    SetSilent silent
-  ${EndIf}
-
-  SetRegView 32
+  !insertmacro DEMO_START "" SETUP
   System::Call 'kernel32::CreateMutexA(p 0, i 0, t "NorvalySetupMutex") p .r0 ?e'
   Pop $1
   ${If} $1 = ${ERROR_ALREADY_EXISTS}
@@ -416,16 +420,7 @@ Var LogFile        ; the install log, from -f
 !macroend
 
 Function un.onInit
-  Push UNSETUP
-  Call un.DemoLog
-
-  Push NORVALY_DEMO_QUIET
-  Call un.IsEnvSet
-  Pop $0
-  ${If} $0 = 1
-    SetSilent silent
-  ${EndIf}
-  SetRegView 32
+  !insertmacro DEMO_START "un." UNSETUP
 
   ; $CMDLINE is the copy's own quoted path and then the arguments as the launcher gave
   ; them: -f"<log>".

@@ -60,6 +60,9 @@ ShowUninstDetails show
 !define MAX_VALUE_LENGTH 255
 ; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
 !define VALUE_BEYOND_FOLDERS 27
+; The messages of a folder the setup refuses.
+!define NOT_A_FOLDER_TEXT "Setup kann nicht in diesen Ordner installieren:$\r$\n$\r$\n$WantedFolder"
+!define TOO_LONG_TEXT "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
 !define ERROR_ALREADY_EXISTS 183
 !define ERROR_ENVVAR_NOT_FOUND 203
 
@@ -171,6 +174,12 @@ FunctionEnd
   SetRegView 32
 !macroend
 
+; VAR, the length of a folder, becomes the length of "Uninstall" for it.
+!macro RECORD_LENGTH VAR
+  IntOp ${VAR} ${VAR} * 2
+  IntOp ${VAR} ${VAR} + ${VALUE_BEYOND_FOLDERS}
+!macroend
+
 ; A message box, or nothing when silent (/SD).
 !macro TELL ICON TEXT
   MessageBox ${ICON}|MB_OK|MB_SETFOREGROUND "${TEXT}" /SD IDOK
@@ -250,7 +259,7 @@ Function CheckFolder
   System::Call 'kernel32::GetFullPathNameA(t "$INSTDIR", i ${NSIS_MAX_STRLEN}, t .r0, p 0) i .r1'
   ${If} $1 = 0
   ${OrIf} $1 >= ${NSIS_MAX_STRLEN}
-    StrCpy $0 "Setup kann nicht in diesen Ordner installieren:$\r$\n$\r$\n$WantedFolder"
+    StrCpy $0 "${NOT_A_FOLDER_TEXT}"
     Return
   ${EndIf}
   Push $0
@@ -264,7 +273,7 @@ Function CheckFolder
   ${OrIf} $2 == "\\"
     ${GetRoot} $INSTDIR $3
     ${If} $3 == $INSTDIR
-      StrCpy $0 "Setup kann nicht in diesen Ordner installieren:$\r$\n$\r$\n$WantedFolder"
+      StrCpy $0 "${NOT_A_FOLDER_TEXT}"
       Return
     ${EndIf}
   ${EndIf}
@@ -284,14 +293,13 @@ Function CheckFolder
   ; characters, the short ones may: each part of the folder is then at most 12 characters
   ; (8.3) in short form.
   StrCpy $UseShortForms 0
-  StrCpy $3 "$INSTDIR\${UNINSTALLER} -f$INSTDIR\${INSTALL_LOG}"
-  StrLen $3 $3
+  StrLen $3 $INSTDIR
+  !insertmacro RECORD_LENGTH $3
   ${If} $3 > ${MAX_VALUE_LENGTH}
     Call ShortFormBound
-    IntOp $3 $3 * 2
-    IntOp $3 $3 + ${VALUE_BEYOND_FOLDERS}
+    !insertmacro RECORD_LENGTH $3
     ${If} $3 > ${MAX_VALUE_LENGTH}
-      StrCpy $0 "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
+      StrCpy $0 "${TOO_LONG_TEXT}"
       Return
     ${EndIf}
     StrCpy $UseShortForms 1
@@ -359,8 +367,7 @@ Section "Norvaly"
   ${If} $UseShortForms = 1
     GetFullPathName /SHORT $R0 $INSTDIR
     StrLen $2 $R0
-    IntOp $2 $2 * 2
-    IntOp $2 $2 + ${VALUE_BEYOND_FOLDERS}
+    !insertmacro RECORD_LENGTH $2
     ${If} $R0 == ""
     ${OrIf} $2 > ${MAX_VALUE_LENGTH}
       SetOutPath $TEMP
@@ -368,7 +375,7 @@ Section "Norvaly"
         Pop $2
         RMDir /r $2
       ${EndIf}
-      !insertmacro TELL MB_ICONSTOP "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
+      !insertmacro TELL MB_ICONSTOP "${TOO_LONG_TEXT}"
       SetErrorLevel 2
       Quit
     ${EndIf}

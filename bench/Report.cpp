@@ -89,6 +89,19 @@ std::string Verdict(const CInterval& ratio, double target)
     return ratio.median > target ? "**no**" : "not shown";
 }
 
+// A row that sets one program's figure against another's: both medians (msA, msB), the
+// ratio and the difference taken round by round, and the ratio target (none when 0) with its
+// verdict.
+std::string ComparisonRow(const std::string& figure, double msA, const std::string& against, double msB,
+                          const std::vector<double>& a, const std::vector<double>& b, double target = 0)
+{
+    CInterval ratio = RatioInterval(a, b);
+    return "| " + figure + " | " + Ms(msA) + " | " + against + " | " + Ms(msB) + " | " + Interval(ratio, "%.3f")
+         + " | " + DifferenceCell(a, b) + " | "
+         + (target > 0 ? Format("<= %g", target) + " | " + Verdict(ratio, target) : std::string("none |"))
+         + " |\n";
+}
+
 std::string Calls(int nReads, int nWrites)
 {
     auto one = [](int n, const char* pszWhat) {
@@ -126,27 +139,18 @@ std::string FormatReport(const CSettings& s, const CMeasurements& m)
        + " of " + std::to_string(a.cpuToVisible.size()) + " rounds read for INSTALL.EXE). GDI objects counted through "
        + m.gdiMethod + ".\n\n";
 
-    CInterval startToSecondFloor = RatioInterval(a.startToVisible, fi.startToVisible);
     r += "| start-up (ms, median) | INSTALL.EXE | against | that program | ratio per round [95%] "
          "| difference per round, ms [95%] | target | met |\n|---|---:|---|---:|---:|---:|---|---|\n";
-    r += "| start-to-visible | " + Ms(Median(a.startToVisible)) + " | floor-icons.exe | " + Ms(Median(fi.startToVisible))
-       + " | " + Interval(startToSecondFloor, "%.3f") + " | " + DifferenceCell(a.startToVisible, fi.startToVisible)
-       + " | <= 1.05 | " + Verdict(startToSecondFloor, 1.05) + " |\n";
-    r += "| CPU to visible | " + Ms(Median(Read(a.cpuToVisible))) + " | floor-icons.exe | " + Ms(Median(Read(fi.cpuToVisible)))
-       + " | " + RatioCell(a.cpuToVisible, fi.cpuToVisible) + " | " + DifferenceCell(a.cpuToVisible, fi.cpuToVisible)
-       + " | none | |\n";
-    r += "| start-to-visible | " + Ms(Median(a.startToVisible)) + " | floor.exe | " + Ms(Median(f.startToVisible))
-       + " | " + RatioCell(a.startToVisible, f.startToVisible) + " | " + DifferenceCell(a.startToVisible, f.startToVisible)
-       + " | none | |\n";
-    r += "| CPU to visible | " + Ms(Median(Read(a.cpuToVisible))) + " | floor.exe | " + Ms(Median(Read(f.cpuToVisible)))
-       + " | " + RatioCell(a.cpuToVisible, f.cpuToVisible) + " | " + DifferenceCell(a.cpuToVisible, f.cpuToVisible)
-       + " | none | |\n";
-    r += "| floor-icons.exe: start-to-visible | " + Ms(Median(fi.startToVisible)) + " | floor.exe | "
-       + Ms(Median(f.startToVisible)) + " | " + RatioCell(fi.startToVisible, f.startToVisible) + " | "
-       + DifferenceCell(fi.startToVisible, f.startToVisible) + " | none | |\n";
-    r += "| floor-icons.exe: CPU to visible | " + Ms(Median(Read(fi.cpuToVisible))) + " | floor.exe | "
-       + Ms(Median(Read(f.cpuToVisible))) + " | " + RatioCell(fi.cpuToVisible, f.cpuToVisible) + " | "
-       + DifferenceCell(fi.cpuToVisible, f.cpuToVisible) + " | none | |\n\n";
+    double startA = Median(a.startToVisible), startF = Median(f.startToVisible), startFi = Median(fi.startToVisible);
+    double cpuA = Median(Read(a.cpuToVisible)), cpuF = Median(Read(f.cpuToVisible)), cpuFi = Median(Read(fi.cpuToVisible));
+    r += ComparisonRow("start-to-visible", startA, "floor-icons.exe", startFi, a.startToVisible, fi.startToVisible, 1.05);
+    r += ComparisonRow("CPU to visible", cpuA, "floor-icons.exe", cpuFi, a.cpuToVisible, fi.cpuToVisible);
+    r += ComparisonRow("start-to-visible", startA, "floor.exe", startF, a.startToVisible, f.startToVisible);
+    r += ComparisonRow("CPU to visible", cpuA, "floor.exe", cpuF, a.cpuToVisible, f.cpuToVisible);
+    r += ComparisonRow("floor-icons.exe: start-to-visible", startFi, "floor.exe", startF, fi.startToVisible,
+                       f.startToVisible);
+    r += ComparisonRow("floor-icons.exe: CPU to visible", cpuFi, "floor.exe", cpuF, fi.cpuToVisible, f.cpuToVisible)
+       + "\n";
 
     double wsA = Median(a.peakWorkingSet), wsF = Median(f.peakWorkingSet);
     CInterval paint = RatioInterval(a.paint, f.paint);
@@ -166,22 +170,20 @@ std::string FormatReport(const CSettings& s, const CMeasurements& m)
        + std::to_string(a.nGdiGrowth) + " | " + std::to_string(f.nGdiGrowth) + " | | | 0 | "
        + Met(a.nGdiGrowth <= 0 && !a.gdiAtRest.empty()) + " |\n\n";
 
-    CInterval handOver = RatioInterval(a.clickToHandOver, f.clickToHandOver);
+    double handA = Median(a.clickToHandOver), handF = Median(f.clickToHandOver), bare = Median(m.bareCreateProcess);
+    const std::string click = "click on \"&Install\"";
     r += "| hand-over to SETUP.EXE (ms to the new process's creation time, median) | measured | against | that "
          "| ratio per round [95%] | difference per round, ms [95%] | target | met |\n"
          "|---|---:|---|---:|---:|---:|---|---|\n";
-    r += "| INSTALL.EXE: click on \"&Install\" | " + Ms(Median(a.clickToHandOver)) + " | floor.exe clicked the same way | "
-       + Ms(Median(f.clickToHandOver)) + " | " + Interval(handOver, "%.3f") + " | "
-       + DifferenceCell(a.clickToHandOver, f.clickToHandOver) + " | <= 1.05 | " + Verdict(handOver, 1.05) + " |\n";
-    r += "| INSTALL.EXE: click on \"&Install\" | " + Ms(Median(a.clickToHandOver)) + " | bare CreateProcess | "
-       + Ms(Median(m.bareCreateProcess)) + " | " + RatioCell(a.clickToHandOver, m.bareCreateProcess) + " | "
-       + DifferenceCell(a.clickToHandOver, m.bareCreateProcess) + " | none | |\n";
-    r += "| floor.exe: click on \"&Install\" | " + Ms(Median(f.clickToHandOver)) + " | bare CreateProcess | "
-       + Ms(Median(m.bareCreateProcess)) + " | " + RatioCell(f.clickToHandOver, m.bareCreateProcess) + " | "
-       + DifferenceCell(f.clickToHandOver, m.bareCreateProcess) + " | none | |\n";
-    r += "| bare CreateProcess, call to its return | " + Ms(Median(m.bareCreateProcessReturn)) + " | its creation time | "
-       + Ms(Median(m.bareCreateProcess)) + " | " + RatioCell(m.bareCreateProcessReturn, m.bareCreateProcess) + " | "
-       + DifferenceCell(m.bareCreateProcessReturn, m.bareCreateProcess) + " | none | |\n\n";
+    r += ComparisonRow("INSTALL.EXE: " + click, handA, "floor.exe clicked the same way", handF, a.clickToHandOver,
+                       f.clickToHandOver, 1.05);
+    r += ComparisonRow("INSTALL.EXE: " + click, handA, "bare CreateProcess", bare, a.clickToHandOver,
+                       m.bareCreateProcess);
+    r += ComparisonRow("floor.exe: " + click, handF, "bare CreateProcess", bare, f.clickToHandOver,
+                       m.bareCreateProcess);
+    r += ComparisonRow("bare CreateProcess, call to its return", Median(m.bareCreateProcessReturn),
+                       "its creation time", bare, m.bareCreateProcessReturn, m.bareCreateProcess)
+       + "\n";
 
     const CBmpResults& b = m.bmp;
     r += "| title picture as a BMP file (ms per operation, median) | CDib | three plain ReadFile / WriteFile "

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "afx/CException.h"
+#include "afx/CFile.h"
 #include "dib/CDib.h"
 #include "DibTestSupport.h"
 
@@ -47,3 +49,16 @@ protected:
 
     RecordingApp m_app;
 };
+
+// A load that raised instead of ending in FALSE: the test fails with the exception's kind.
+inline BOOL LoadCatching(CDib& dib, CFile* pFile)
+{
+    try {
+        return dib.LoadFromFile(pFile);
+    } catch (CException* e) {
+        ADD_FAILURE() << (e->IsKindOf(RUNTIME_CLASS(CMemoryException)) ? "memory" : "other")
+                      << " exception escaped LoadFromFile";
+        e->Delete();
+        return FALSE;
+    }
+}

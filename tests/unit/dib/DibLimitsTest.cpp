@@ -7,7 +7,6 @@
 
 #include "afx/AfxHeapFault.h"
 #include "afx/CDC.h"
-#include "afx/CException.h"
 #include "afx/CFile.h"
 #include "dib/CDib.h"
 #include "DibFileFixture.h"
@@ -142,19 +141,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DibBoundTest, ::testing::ValuesIn(kBoundCases),
                          [](const ::testing::TestParamInfo<BoundCase>& info) {
                              return "case" + std::to_string(info.index);
                          });
-
-// A load that raised instead of ending in FALSE: the test fails with the exception's kind.
-BOOL LoadCatching(CDib& dib, CFile* pFile)
-{
-    try {
-        return dib.LoadFromFile(pFile);
-    } catch (CException* e) {
-        ADD_FAILURE() << (e->IsKindOf(RUNTIME_CLASS(CMemoryException)) ? "memory" : "other")
-                      << " exception escaped LoadFromFile";
-        e->Delete();
-        return FALSE;
-    }
-}
 
 struct HeapCase {
     const char* name;

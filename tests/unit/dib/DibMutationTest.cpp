@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "afx/CDC.h"
-#include "afx/CException.h"
 #include "afx/CFile.h"
 #include "dib/CDib.h"
+#include "DibFileFixture.h"
 #include "DibTestSupport.h"
 
 namespace {
@@ -105,6 +105,12 @@ Bytes Mutate(const Bytes& base, Random& random)
     return file;
 }
 
+// The bytes of one row: width x bits, rounded up to whole 32-bit words.
+unsigned long long RowBytes(unsigned long long width, unsigned nBits)
+{
+    return (width * nBits + 31) / 32 * 4;
+}
+
 // What drawing a loaded picture reads, computed from the file alone: it must lie inside the
 // blocks the loader read, and the picture must be one the platform draws safely (at most
 // 2^16 pixels wide and high, 2^26 in all). cbRead is what the load took from the file.
@@ -122,7 +128,7 @@ std::string CheckLoaded(const CDib& dib, DWORD bfOffBits, unsigned long long cbF
     if (bih.biWidth > 0x10000 || bih.biHeight > 0x10000 ||
         static_cast<unsigned long long>(bih.biWidth) * bih.biHeight > 0x4000000)
         return "larger than the platform draws safely";
-    unsigned long long cbRow = (static_cast<unsigned long long>(bih.biWidth) * nBits + 31) / 32 * 4;
+    unsigned long long cbRow = RowBytes(bih.biWidth, nBits);
     if (cbRow * static_cast<unsigned long long>(bih.biHeight) > dib.m_cbBits)
         return "rows beyond the pixel block";
     unsigned long long nTable = bih.biClrUsed != 0 ? bih.biClrUsed : nBits <= 8 ? 1u << nBits : 0;
@@ -209,7 +215,7 @@ TEST(DibMutation, LargeFilesAtTheBoundariesOfEverySizeField)
     for (const char* pszBase : { "g/pal8.bmp", "g/rgb24.bmp" }) {
         Bytes base = ReadWholeFile(DataPath(std::string("bmpsuite/") + pszBase));
         ASSERT_GE(base.size(), 54u) << pszBase;
-        DWORD cbRow = (GetDword(base, 18) * GetWord(base, 28) + 31) / 32 * 4;
+        unsigned long long cbRow = RowBytes(GetDword(base, 18), GetWord(base, 28));
         for (const Boundary& b : kBoundaries) {
             std::vector<DWORD> values(b.values, b.values + 4);
             if (b.offset == 18)
@@ -227,10 +233,8 @@ TEST(DibMutation, LargeFilesAtTheBoundariesOfEverySizeField)
                     PutDword(head, 10, cbHeader > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<DWORD>(cbHeader));
                 }
                 unsigned long long cbRows = GetDword(head, 34);
-                if (cbRows == 0) {
-                    unsigned long long cbNewRow = (static_cast<unsigned long long>(GetDword(head, 18)) * GetWord(head, 28) + 31) / 32 * 4;
-                    cbRows = cbNewRow * GetDword(head, 22);
-                }
+                if (cbRows == 0)
+                    cbRows = RowBytes(GetDword(head, 18), GetWord(head, 28)) * GetDword(head, 22);
                 unsigned long long cbWanted = GetDword(head, 10) + cbRows;
                 DWORD cbFile = cbWanted > 0xFFFFFFFF ? 0xFFFFFFFF
                              : cbWanted < base.size() ? static_cast<DWORD>(base.size())
@@ -242,11 +246,9 @@ TEST(DibMutation, LargeFilesAtTheBoundariesOfEverySizeField)
                 ASSERT_TRUE(file.Open(sparse.Path().c_str(), CFile::modeRead)) << name;
                 CDib dib;
                 BOOL bLoaded = FALSE;
-                try {
-                    bLoaded = dib.LoadFromFile(&file);
-                } catch (CException* e) {
-                    e->Delete();
-                    ADD_FAILURE() << pszBase << ", " << name << ": an exception escaped";
+                {
+                    SCOPED_TRACE(std::string(pszBase) + ", " + name);
+                    bLoaded = LoadCatching(dib, &file);
                 }
                 DWORD cbRead = file.GetPosition();
                 file.Close();

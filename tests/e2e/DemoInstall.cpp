@@ -52,15 +52,6 @@ std::optional<DWORD> HklmDword(const std::string& key, const std::string& value)
     return *reinterpret_cast<const DWORD*>(bytes->data());
 }
 
-bool HklmKeyExists(const std::string& key)
-{
-    HKEY hKey;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(hKey);
-    return true;
-}
-
 bool RemoveArpEntry()
 {
     LONG lResult = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kArpKey);
@@ -140,9 +131,10 @@ void ExpectNothingLeft(const std::string& folder, const std::string& made, bool 
     EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
     EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kUninstall).has_value());
     if (bKeys) {
-        EXPECT_FALSE(HklmKeyExists(CRegistryRecord::kTopKey)) << "HKLM\\" << CRegistryRecord::kTopKey;
+        EXPECT_FALSE(CRegistryRecord::KeyExists(CRegistryRecord::kTopKey))
+            << "HKLM\\" << CRegistryRecord::kTopKey;
     }
-    EXPECT_FALSE(HklmKeyExists(kArpKey)) << "HKLM\\" << kArpKey;
+    EXPECT_FALSE(CRegistryRecord::KeyExists(kArpKey)) << "HKLM\\" << kArpKey;
     EXPECT_FALSE(CFileSystem::Exists(folder)) << folder;
     EXPECT_FALSE(CFileSystem::Exists(made)) << made;
 }

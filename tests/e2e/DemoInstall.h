@@ -17,10 +17,10 @@ inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\
 // The mutex by which the setup program refuses a second copy of itself.
 inline constexpr char kSetupMutex[] = "NorvalySetupMutex";
 
-// A string value under HKEY_LOCAL_MACHINE, a DWORD value, and whether a key is there.
+// A string value under HKEY_LOCAL_MACHINE and a DWORD value (whether a key is there:
+// CRegistryRecord::KeyExists).
 std::optional<std::string> HklmString(const std::string& key, const std::string& value);
 std::optional<DWORD> HklmDword(const std::string& key, const std::string& value);
-bool HklmKeyExists(const std::string& key);
 bool RemoveArpEntry();
 
 // The folder as the record's "Uninstall" value names it: as it is where that fits the 255

@@ -113,7 +113,7 @@ TEST_F(DemoProgramsTest, SetupRefusesWhileInstalledOrRunning)
     ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, ""));
     EXPECT_NE(RunSetup(kGameFolder), 0u);
     EXPECT_FALSE(CFileSystem::Exists(kGameFolderRoot));
-    EXPECT_FALSE(HklmKeyExists(kArpKey));
+    EXPECT_FALSE(CRegistryRecord::KeyExists(kArpKey));
     EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
     ASSERT_TRUE(CRegistryRecord::Clear());
 

@@ -88,18 +88,6 @@ protected:
         return OpenDialog(pLauncher, pszDialog, kDiscLauncher, kDrive);
     }
 
-    // Clicks the button, expects the launcher to end with 0 and returns the demo log's lines
-    // once there are nLines of them.
-    std::vector<CDemoLogLine> HandOver(CProcess& launcher, const CWindow& dialog, int nButton,
-                                       size_t nLines)
-    {
-        EXPECT_TRUE(CUserInput::Click(dialog.Control(nButton)));
-        EXPECT_TRUE(launcher.WaitForExit(CWait::kTimeout)) << "the launcher did not end";
-        EXPECT_EQ(launcher.ExitCode(), 0u);
-        EXPECT_TRUE(DemoLog().WaitForLines(nLines)) << DemoLog().Text();
-        return DemoLog().Lines();
-    }
-
     static bool SetupRuns() { return !CProcessJanitor::Find({"SETUP.EXE"}).empty(); }
 
     // Install, Starten, Uninstall and the Install dialog again, through the launcher on the
@@ -111,7 +99,7 @@ protected:
         CProcess* pLauncher = nullptr;
         CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
         ASSERT_TRUE(dialog);
-        std::vector<CDemoLogLine> lines = HandOver(*pLauncher, dialog, kInstallButton, 1);
+        std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kInstallButton, 1);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], (CDemoLogLine{"SETUP", "SETUP.EXE", kDrive}));
         ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); })) << "the setup does not end";
@@ -124,7 +112,7 @@ protected:
         Environment().Set("NORVALY_DEMO_LOG_DRIVE", "1");
         dialog = OpenFromDisc(pLauncher, kPlayCaption);
         ASSERT_TRUE(dialog);
-        lines = HandOver(*pLauncher, dialog, kStartButton, 2);
+        lines = ClickAndHandOver(*pLauncher, dialog, kStartButton, 2);
         Environment().Unset("NORVALY_DEMO_LOG_DRIVE");
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].program, "QZDEMO");
@@ -138,7 +126,7 @@ protected:
         ASSERT_TRUE(DemoLog().Clear());
         dialog = OpenFromDisc(pLauncher, kPlayCaption);
         ASSERT_TRUE(dialog);
-        lines = HandOver(*pLauncher, dialog, kUninstallButton, 1);
+        lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton, 1);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(IsUninstallerLine(lines[0], "-f\"" + logFolder + "\\UNSETUP.LOG\""));
         ASSERT_TRUE(WaitForUninstaller(folder)) << "the game is still installed";
@@ -222,7 +210,7 @@ TEST_F(DiscCycleTest, FolderTooLongForTheRecordIsRefusedBeforeAnythingIsWritten)
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
     ASSERT_TRUE(dialog);
-    std::vector<CDemoLogLine> lines = HandOver(*pLauncher, dialog, kInstallButton, 1);
+    std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kInstallButton, 1);
     EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"SETUP", "SETUP.EXE", kDrive}}));
     ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); })) << "the setup does not end";
     ExpectNothingLeft(folder, kGameFolderRoot, false);
@@ -239,7 +227,7 @@ TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
     ASSERT_TRUE(dialog);
-    HandOver(*pLauncher, dialog, kInstallButton, 1);
+    ClickAndHandOver(*pLauncher, dialog, kInstallButton, 1);
 
     CWindowQuery query;
     query.caption = kWizardCaption;

@@ -32,18 +32,6 @@ protected:
             ADD_FAILURE() << "cannot write Uninstall";
         return OpenDialog(pLauncher, kPlayCaption);
     }
-
-    // Clicks the button and expects the launcher to end with 0 after starting exactly one
-    // demo program, whose log line (and with it the drive line, if asked for) it returns.
-    std::vector<CDemoLogLine> ClickAndHandOver(CProcess& launcher, const CWindow& dialog,
-                                               int nButton, size_t nLines = 1)
-    {
-        EXPECT_TRUE(CUserInput::Click(dialog.Control(nButton)));
-        EXPECT_TRUE(launcher.WaitForExit(CWait::kTimeout)) << "the launcher did not end";
-        EXPECT_EQ(launcher.ExitCode(), 0u);
-        EXPECT_TRUE(DemoLog().WaitForLines(nLines)) << DemoLog().Text();
-        return DemoLog().Lines();
-    }
 };
 
 struct CGameCase {

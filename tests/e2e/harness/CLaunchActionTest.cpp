@@ -1,8 +1,10 @@
-// Placing demo programs, and the "nothing happens" outcome of the launch actions.
+// Placing demo programs, the hand-over, and the "nothing happens" outcome of the launch
+// actions.
 #include "CLaunchActionTest.h"
 
 #include "CFileSystem.h"
 #include "CProcessJanitor.h"
+#include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "TestPaths.h"
 
@@ -62,6 +64,17 @@ void CLaunchActionTest::RemovePlacedPrograms()
     for (auto it = m_placed.rbegin(); it != m_placed.rend(); ++it)
         EXPECT_TRUE(CFileSystem::DeleteTree(*it)) << "cannot remove " << *it;
     m_placed.clear();
+}
+
+std::vector<CDemoLogLine> CLaunchActionTest::ClickAndHandOver(CProcess& launcher,
+                                                              const CWindow& dialog, int nButton,
+                                                              size_t nLines)
+{
+    EXPECT_TRUE(CUserInput::Click(dialog.Control(nButton)));
+    EXPECT_TRUE(launcher.WaitForExit(CWait::kTimeout)) << "the launcher did not end";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    EXPECT_TRUE(DemoLog().WaitForLines(nLines)) << DemoLog().Text();
+    return DemoLog().Lines();
 }
 
 ::testing::AssertionResult CLaunchActionTest::NothingHappens(const CProcess& launcher,

@@ -32,10 +32,7 @@ protected:
     DWORD RunSetup(const std::string& target)
     {
         Environment().Set("NORVALY_DEMO_TARGET", target);
-        CProcess& setup = Start(CFileSystem::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
-        if (!setup.WaitForExit(CWait::kTimeout))
-            return ~0u;
-        return setup.ExitCode().value_or(~0u);
+        return InstallDemoGame();
     }
 };
 

@@ -46,6 +46,7 @@ namespace afx_release {
 inline void Brush(HBRUSH h) { ::DeleteObject(h); }
 inline void Hook(HHOOK h) { ::UnhookWindowsHookEx(h); }
 inline void CharArray(char* p) { delete[] p; }
+inline void RegKey(HKEY h) { ::RegCloseKey(h); }
 }  // namespace afx_release
 
 // A brush made with CreateSolidBrush and the like.
@@ -54,3 +55,5 @@ using CBrush = COwned<HBRUSH, &afx_release::Brush>;
 using CHook = COwned<HHOOK, &afx_release::Hook>;
 // A block made with new char[].
 using CCharArray = COwned<char*, &afx_release::CharArray>;
+// A registry key opened with RegCreateKeyEx or RegOpenKeyEx.
+using CRegKey = COwned<HKEY, &afx_release::RegKey>;

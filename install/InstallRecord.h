@@ -1,7 +1,7 @@
 // The installation record that the setup program leaves behind:
 // HKEY_LOCAL_MACHINE\SOFTWARE\Kalmora\Norvaly\Inf with the values "Path" and "Uninstall".
 #pragma once
-#include "install/CRegKey.h"
+#include "afx/COwned.h"
 
 // Registry values are read into buffers of this size: data that does not fit counts as
 // missing, so a string value may hold at most 255 characters and its zero byte.

@@ -54,11 +54,11 @@ BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved)
     return FALSE;
 }
 
-int OverlayLaunch(const char* pszProgram, const char* pszCommandLine)
+BOOL OverlayLaunch(const char* pszProgram, const char* pszCommandLine)
 {
     CString strModule;
     if (!ResolveProgramPath(pszProgram, strModule))
-        return -1;
+        return FALSE;
 
     // CreateProcessA may write into the command line it is given: hand it a copy.
     size_t cbCommandLine = strlen(pszCommandLine) + 1;
@@ -71,32 +71,32 @@ int OverlayLaunch(const char* pszProgram, const char* pszCommandLine)
     BOOL bCreated = ::CreateProcessA(strModule, pszWritable, nullptr, nullptr, TRUE, 0,
                                      nullptr, nullptr, &si, &pi);
     if (!bCreated)
-        return -1;
+        return FALSE;
 
     // The new program takes over: end now, without destructors of static objects, exit
     // functions or the flushing of output streams, just as a process that is replaced would.
     // The system releases the mutex and removes the dialog's window.
     ::TerminateProcess(::GetCurrentProcess(), 0);
-    return -1;
+    return FALSE;
 }
 
-int ChangeDirectory(const char* pszPath)
+BOOL ChangeDirectory(const char* pszPath)
 {
     if (!::SetCurrentDirectoryA(pszPath))
-        return -1;
+        return FALSE;
     // The entry records the directory as the system now names it (full and normalised).
     char szCurrent[MAX_PATH];
     DWORD cch = ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
     if (cch == 0 || cch >= MAX_PATH)
-        return -1;
+        return FALSE;
     // Network paths have no drive entry.
     if ((szCurrent[0] == '\\' && szCurrent[1] == '\\') || (szCurrent[0] == '/' && szCurrent[1] == '/'))
-        return 0;
+        return TRUE;
     if (szCurrent[1] != ':')
-        return -1;
+        return FALSE;
     char chDrive = szCurrent[0];
     if (chDrive >= 'a' && chDrive <= 'z')
         chDrive = static_cast<char>(chDrive - 'a' + 'A');
     const char szEntry[4] = { '=', chDrive, ':', '\0' };
-    return ::SetEnvironmentVariableA(szEntry, szCurrent) ? 0 : -1;
+    return ::SetEnvironmentVariableA(szEntry, szCurrent) ? TRUE : FALSE;
 }

@@ -10,10 +10,11 @@ BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved);
 
 // Starts pszProgram with pszCommandLine as its whole command line (unchanged), inheriting
 // the environment, the current directory and the inheritable handles, and then ends the
-// launcher at once with exit code 0. Returns -1, having changed nothing, when there is no
+// launcher at once with exit code 0. Returns FALSE, having changed nothing, when there is no
 // such file or the process cannot be created.
-int OverlayLaunch(const char* pszProgram, const char* pszCommandLine);
+BOOL OverlayLaunch(const char* pszProgram, const char* pszCommandLine);
 
 // Makes pszPath the current directory and records it in the per-drive environment entry
-// ("=C:" and the like) that programs started afterwards inherit. 0, or -1 on failure.
-int ChangeDirectory(const char* pszPath);
+// ("=C:" and the like) that programs started afterwards inherit. FALSE when the folder
+// cannot be made current or the entry cannot be set.
+BOOL ChangeDirectory(const char* pszPath);

@@ -46,7 +46,7 @@ void CPlayDlg::OnStart()
         return;
     // The game runs in its own folder. If the folder cannot be made current, or the game
     // cannot be started, nothing is shown and the user may try again.
-    if (ChangeDirectory(strGameFolder) == -1)
+    if (!ChangeDirectory(strGameFolder))
         return;
     CLaunchRequest request = MakePlayRequest(strGameFolder);
     OverlayLaunch(request.strProgram, request.strCommandLine);

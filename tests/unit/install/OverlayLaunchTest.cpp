@@ -91,9 +91,9 @@ TEST_F(OverlayLaunchTest, ProgramPathsResolveByTheFileNameRules)
 
 TEST_F(OverlayLaunchTest, FailedLaunchReturnsAndChangesNothing)
 {
-    EXPECT_EQ(-1, OverlayLaunch("MISSING.EXE", "MISSING.EXE"));
+    EXPECT_FALSE(OverlayLaunch("MISSING.EXE", "MISSING.EXE"));
     // SETUP.EXE here is an empty file: it exists, but no process can be made of it.
-    EXPECT_EQ(-1, OverlayLaunch("SETUP.EXE", "SETUP.EXE"));
+    EXPECT_FALSE(OverlayLaunch("SETUP.EXE", "SETUP.EXE"));
     char szDir[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, szDir);
     EXPECT_EQ(m_folder, szDir);
@@ -102,7 +102,7 @@ TEST_F(OverlayLaunchTest, FailedLaunchReturnsAndChangesNothing)
 TEST_F(OverlayLaunchTest, ChangeDirectorySetsTheDriveEntry)
 {
     std::string target = m_folder + "\\sub";
-    ASSERT_EQ(0, ChangeDirectory(target.c_str()));
+    ASSERT_TRUE(ChangeDirectory(target.c_str()));
     char szDir[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, szDir);
     EXPECT_EQ(target, szDir);
@@ -112,7 +112,7 @@ TEST_F(OverlayLaunchTest, ChangeDirectorySetsTheDriveEntry)
     ASSERT_NE(0u, ::GetEnvironmentVariableA(szEntry, szValue, MAX_PATH)) << szEntry;
     EXPECT_EQ(target, szValue);
 
-    EXPECT_EQ(-1, ChangeDirectory((m_folder + "\\no such folder").c_str()));
+    EXPECT_FALSE(ChangeDirectory((m_folder + "\\no such folder").c_str()));
     ::GetCurrentDirectoryA(MAX_PATH, szDir);
     EXPECT_EQ(target, szDir);
 }

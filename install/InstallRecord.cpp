@@ -19,8 +19,15 @@ BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)
         HKEY hKey = nullptr;
         LONG lResult = registry.pfnCreateKeyEx(hParent, pszName, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                                KEY_ALL_ACCESS, nullptr, &hKey, nullptr);
-        if (lResult == ERROR_ACCESS_DENIED)
+        if (lResult == ERROR_ACCESS_DENIED) {
             lResult = registry.pfnOpenKeyEx(hParent, pszName, 0, KEY_READ, &hKey);
+            // Missing, and not ours to create: the game has never been installed here (or
+            // has been removed), which is what an empty record says too.
+            if (lResult == ERROR_FILE_NOT_FOUND) {
+                keyInf.Close();
+                return TRUE;
+            }
+        }
         if (lResult != ERROR_SUCCESS)
             return FALSE;
         // Only the new level is needed from here on; Attach closes the one above it.
@@ -44,6 +51,8 @@ BOOL IsGameInstalled(BOOL* pbOpened, const InstallRecordRegistry& registry)
 BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
                       DWORD* pcbRead)
 {
+    if (hKeyInf == nullptr)
+        return FALSE;
     DWORD dwType = 0;
     DWORD cbData = kInstallValueSize;
     if (::RegQueryValueExA(hKeyInf, pszName, nullptr, &dwType, buffer, &cbData) != ERROR_SUCCESS)

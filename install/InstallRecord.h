@@ -20,8 +20,10 @@ extern const InstallRecordRegistry kSystemRegistry;
 
 // Opens the key "Inf" with all access, creating every missing key of the chain on the way.
 // Where all access is refused (a user without write access to HKLM\SOFTWARE), the existing
-// keys are opened for reading instead, so that such a user still finds the record.
-// FALSE when a level can be neither opened nor created.
+// keys are opened for reading instead, so that such a user still finds the record. Where a
+// key is missing and such a user may not create it, there is no record: TRUE with no key,
+// which holds no values, just as the empty chain that the opening creates elsewhere.
+// FALSE when a level can be neither opened nor created for any other reason.
 BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry = kSystemRegistry);
 
 // TRUE when the record holds the value "Uninstall", read into a zeroed buffer of its own.
@@ -30,6 +32,7 @@ BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry = 
 BOOL IsGameInstalled(BOOL* pbOpened = nullptr, const InstallRecordRegistry& registry = kSystemRegistry);
 
 // Reads value pszName into the 256-byte buffer, unchanged whatever its type. TRUE when it
-// is present and fits; *pcbRead (if given) receives the number of bytes it holds.
+// is present and fits; *pcbRead (if given) receives the number of bytes it holds. A record
+// opened with no key (see OpenInstallRecord) holds no values.
 BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
                       DWORD* pcbRead = nullptr);

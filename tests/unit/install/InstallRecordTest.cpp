@@ -36,6 +36,15 @@ protected:
                    static_cast<DWORD>(text.size() + 1));
     }
 
+    static bool KeyExists(const char* pszKey)
+    {
+        HKEY hKey;
+        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+            return false;
+        ::RegCloseKey(hKey);
+        return true;
+    }
+
     static BOOL ReadUninstall(BYTE (&buffer)[kInstallValueSize], DWORD* pcb = nullptr)
     {
         CRegKey key;
@@ -115,45 +124,99 @@ TEST_F(InstallRecordTest, OnlyUninstallMarksTheGameInstalled)
     EXPECT_TRUE(bOpened);
 }
 
-// A user without write access to HKLM\SOFTWARE: all-access creation is refused at every
-// level. The existing record must still be found, read-only; a missing one is not made up.
-LONG WINAPI RefuseAllAccess(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
-                            PHKEY, LPDWORD)
+// The registry as a user without write access to HKLM\SOFTWARE has it: all-access creation
+// is refused at every level, and opening for reading answers as s_lReadOpen says (the real
+// registry's answer when it is ERROR_SUCCESS).
+LONG s_lCreate = ERROR_ACCESS_DENIED;
+LONG s_lReadOpen = ERROR_SUCCESS;
+
+LONG WINAPI RefuseCreate(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                         PHKEY, LPDWORD)
 {
-    return ERROR_ACCESS_DENIED;
+    return s_lCreate;
 }
 
-TEST_F(InstallRecordTest, UserWithoutWriteAccessStillFindsTheRecord)
+LONG WINAPI OpenForReading(HKEY hParent, LPCSTR pszName, DWORD dwOptions, REGSAM sam, PHKEY phKey)
 {
-    const InstallRecordRegistry readOnlyUser = { &RefuseAllAccess, &::RegOpenKeyExA };
-    {
+    if (s_lReadOpen != ERROR_SUCCESS)
+        return s_lReadOpen;
+    EXPECT_EQ(static_cast<REGSAM>(KEY_READ), sam) << "asked for more than reading";
+    return ::RegOpenKeyExA(hParent, pszName, dwOptions, sam, phKey);
+}
+
+const InstallRecordRegistry kReadOnlyUser = { &RefuseCreate, &OpenForReading };
+
+// Such a user finds an existing record, read-only, with both values the play and the
+// uninstall action read. Where a key of the chain is missing and may not be created, there
+// is no record, which is not a failure: the game is not installed, and the install action
+// starts the setup program as for a missing "Uninstall" value.
+TEST_F(InstallRecordTest, UserWhoMayNotCreateKeysReadsWhatIsThere)
+{
+    const char kUninstall[] = "C:\\GAME\\UNSETUP.EXE -fC:\\GAME\\UNSETUP.LOG";
+    struct Case { const char* pszName; const char* pszKeyMade; bool bValues; };
+    const Case cases[] = {
+        { "no chain", nullptr, false },
+        { "chain ends above Norvaly", "SOFTWARE\\Kalmora", false },
+        { "empty Inf", "SOFTWARE\\Kalmora\\Norvaly\\Inf", false },
+        { "record", "SOFTWARE\\Kalmora\\Norvaly\\Inf", true },
+    };
+    s_lCreate = ERROR_ACCESS_DENIED;
+    s_lReadOpen = ERROR_SUCCESS;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DeleteChain();
+        if (c.pszKeyMade != nullptr)
+            WriteValue(c.pszKeyMade, "other", REG_SZ, "", 1);
+        if (c.bValues) {
+            WriteString(kUninstall);
+            WriteValue("SOFTWARE\\Kalmora\\Norvaly\\Inf", "Path", REG_SZ, "C:\\GAME", 8);
+        }
+        BOOL bOpened = FALSE;
+        EXPECT_EQ(c.bValues, !!IsGameInstalled(&bOpened, kReadOnlyUser));
+        EXPECT_TRUE(bOpened);
+
         CRegKey key;
-        EXPECT_FALSE(OpenInstallRecord(key, readOnlyUser)) << "no record yet";
+        ASSERT_TRUE(OpenInstallRecord(key, kReadOnlyUser));
+        BYTE buffer[kInstallValueSize] = {};
+        EXPECT_EQ(c.bValues, !!ReadInstallValue(key, kValueUninstall, buffer));
+        if (c.bValues)
+            EXPECT_STREQ(kUninstall, reinterpret_cast<char*>(buffer));
+        EXPECT_EQ(c.bValues, !!ReadInstallValue(key, kValuePath, buffer));
+        if (c.bValues)
+            EXPECT_STREQ("C:\\GAME", reinterpret_cast<char*>(buffer));
+        // Nothing was made up on the way.
+        EXPECT_EQ(c.pszKeyMade != nullptr, KeyExists("SOFTWARE\\Kalmora"));
     }
-    WriteString("C:\\GAME\\UNSETUP.EXE -fC:\\GAME\\UNSETUP.LOG");
-    CRegKey key;
-    ASSERT_TRUE(OpenInstallRecord(key, readOnlyUser));
-    BYTE buffer[kInstallValueSize] = {};
-    ASSERT_TRUE(ReadInstallValue(key, kValueUninstall, buffer));
-    EXPECT_STREQ("C:\\GAME\\UNSETUP.EXE -fC:\\GAME\\UNSETUP.LOG", reinterpret_cast<char*>(buffer));
 }
 
-// Any other refusal is a failure to open, as it always was.
-LONG WINAPI FailOtherwise(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
-                          PHKEY, LPDWORD)
-{
-    return ERROR_BADKEY;
-}
-
+// Any other refusal is a failure to open, with the record there or not: creation failing
+// otherwise, or the read-only opening refused too.
 TEST_F(InstallRecordTest, OtherFailuresMeanTheRecordCannotBeOpened)
 {
-    WriteString("x -fy");
-    const InstallRecordRegistry failing = { &FailOtherwise, &::RegOpenKeyExA };
-    CRegKey key;
-    EXPECT_FALSE(OpenInstallRecord(key, failing));
-    BOOL bOpened = TRUE;
-    EXPECT_FALSE(IsGameInstalled(&bOpened, failing));
-    EXPECT_FALSE(bOpened);
+    struct Case { LONG lCreate; LONG lReadOpen; };
+    const Case cases[] = {
+        { ERROR_BADKEY, ERROR_SUCCESS },
+        { ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED },
+        { ERROR_ACCESS_DENIED, ERROR_BADKEY },
+    };
+    for (bool bRecord : { false, true }) {
+        DeleteChain();
+        if (bRecord)
+            WriteString("x -fy");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "record " << bRecord << ", create " << c.lCreate
+                                            << ", read-only open " << c.lReadOpen);
+            s_lCreate = c.lCreate;
+            s_lReadOpen = c.lReadOpen;
+            CRegKey key;
+            EXPECT_FALSE(OpenInstallRecord(key, kReadOnlyUser));
+            BOOL bOpened = TRUE;
+            EXPECT_FALSE(IsGameInstalled(&bOpened, kReadOnlyUser));
+            EXPECT_FALSE(bOpened);
+        }
+    }
+    s_lCreate = ERROR_ACCESS_DENIED;
+    s_lReadOpen = ERROR_SUCCESS;
 }
 
 }  // namespace

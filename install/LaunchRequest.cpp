@@ -25,7 +25,7 @@ CString InstallValueText(const BYTE* pData, DWORD cbRead)
 
 CLaunchRequest MakeInstallRequest()
 {
-    return CLaunchRequest{ CString(kSetupProgram), CString(kSetupProgram) };
+    return CLaunchRequest{ CString(kSetupProgram), CString(kSetupProgram), TRUE };
 }
 
 CLaunchRequest MakePlayRequest(const char* pszGameFolder)
@@ -52,5 +52,21 @@ BOOL MakeUninstallRequest(const char* pszValue, CLaunchRequest& request)
     // Built on the heap to its full length: a long value is neither cut nor overflows.
     request.strCommandLine = " -f";
     AppendQuoted(request.strCommandLine, pszSwitch + 2);
+    request.bMayElevate = TRUE;
     return TRUE;
+}
+
+CString CommandLineArguments(const char* pszCommandLine)
+{
+    const char* p = pszCommandLine;
+    if (*p == '"') {
+        const char* pszClosing = strchr(p + 1, '"');
+        p = pszClosing ? pszClosing + 1 : p + strlen(p);
+    } else {
+        while (*p != '\0' && *p != ' ' && *p != '\t')
+            ++p;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return CString(p);
 }

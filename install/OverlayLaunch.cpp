@@ -24,7 +24,73 @@ const char* FileNamePart(const char* pszPath)
     return pszColon ? pszColon + 1 : nullptr;
 }
 
+BOOL CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
+                             const ProcessStarter& starter)
+{
+    // CreateProcessA may write into the command line it is given: hand it a copy.
+    size_t cbCommandLine = strlen(pszCommandLine) + 1;
+    CCharArray pszWritable(new char[cbCommandLine]);
+    memcpy(pszWritable, pszCommandLine, cbCommandLine);
+
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    // The handles of the new process are not ours to keep: the launcher ends right after.
+    return starter.pfnCreateProcess(pszModule, pszWritable, nullptr, nullptr, TRUE, 0, nullptr,
+                                    nullptr, &si, &pi);
+}
+
+// The launcher imports nothing from shell32 (loading it would cost every player start-up
+// time for a path that only Windows Vista and later take): it is loaded here, and stays
+// loaded, since after a declined prompt the shell may still have work of its own running in
+// it.
+BOOL WINAPI ShellExecuteFromShell32(SHELLEXECUTEINFOA* pInfo)
+{
+    HMODULE hShell = ::LoadLibraryA("shell32.dll");
+    if (hShell == nullptr)
+        return FALSE;
+    using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
+    ShellExecuteExFn pfn = reinterpret_cast<ShellExecuteExFn>(
+        reinterpret_cast<void*>(::GetProcAddress(hShell, "ShellExecuteExA")));
+    return pfn != nullptr && pfn(pInfo);
+}
+
+// The shell is given the file as the launch resolved it, as a full path: a relative name it
+// would also look for along the search path. Blanks at its end (the uninstaller's program
+// part keeps the one before "-f") are not part of a file name.
+BOOL ExecuteThroughShell(const char* pszModule, const char* pszCommandLine, HWND hWndOwner,
+                         const ProcessStarter& starter)
+{
+    size_t cch = strlen(pszModule);
+    while (cch > 0 && pszModule[cch - 1] == ' ')
+        --cch;
+    CString strTrimmed(pszModule, static_cast<int>(cch));
+    char szFile[MAX_PATH];
+    DWORD cchFile = ::GetFullPathNameA(strTrimmed, MAX_PATH, szFile, nullptr);
+    char szDirectory[MAX_PATH];
+    DWORD cchDirectory = ::GetCurrentDirectoryA(MAX_PATH, szDirectory);
+    if (cchFile == 0 || cchFile >= MAX_PATH || cchDirectory == 0 || cchDirectory >= MAX_PATH)
+        return FALSE;
+    CString strParameters = CommandLineArguments(pszCommandLine);
+
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    // NOASYNC: the launcher ends right after the call. FLAG_NO_UI: a failed launch shows
+    // nothing, as when the process cannot be created.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    // Without its owner the consent prompt would only flash in the taskbar.
+    info.hwnd = hWndOwner;
+    info.lpVerb = nullptr;
+    info.lpFile = szFile;
+    info.lpParameters = strParameters.IsEmpty() ? nullptr : static_cast<const char*>(strParameters);
+    info.lpDirectory = szDirectory;
+    info.nShow = SW_SHOWNORMAL;
+    return starter.pfnShellExecuteEx(&info);
+}
+
 }  // namespace
+
+const ProcessStarter kSystemStarter = { &::CreateProcessA, &ShellExecuteFromShell32 };
 
 BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved)
 {
@@ -54,24 +120,17 @@ BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved)
     return FALSE;
 }
 
-BOOL OverlayLaunch(const char* pszProgram, const char* pszCommandLine)
+BOOL OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner, const ProcessStarter& starter)
 {
     CString strModule;
-    if (!ResolveProgramPath(pszProgram, strModule))
+    if (!ResolveProgramPath(request.strProgram, strModule))
         return FALSE;
-
-    // CreateProcessA may write into the command line it is given: hand it a copy.
-    size_t cbCommandLine = strlen(pszCommandLine) + 1;
-    CCharArray pszWritable(new char[cbCommandLine]);
-    memcpy(pszWritable, pszCommandLine, cbCommandLine);
-
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    BOOL bCreated = ::CreateProcessA(strModule, pszWritable, nullptr, nullptr, TRUE, 0,
-                                     nullptr, nullptr, &si, &pi);
-    if (!bCreated)
-        return FALSE;
+    if (!CreateInheritingProcess(strModule, request.strCommandLine, starter)) {
+        if (::GetLastError() != kErrorElevationRequired || !request.bMayElevate)
+            return FALSE;
+        if (!ExecuteThroughShell(strModule, request.strCommandLine, hWndOwner, starter))
+            return FALSE;
+    }
 
     // The new program takes over: end now, without destructors of static objects, exit
     // functions or the flushing of output streams, just as a process that is replaced would.

@@ -1,6 +1,21 @@
 // Handing over to another program: the new process replaces the launcher.
 #pragma once
-#include "afx/CString.h"
+#include "install/LaunchRequest.h"
+#include <shellapi.h>
+
+// CreateProcess's answer for a program whose manifest asks for an administrator's rights,
+// from a process that does not hold them (Windows Vista and later).
+const DWORD kErrorElevationRequired = 740;
+
+// The two ways the overlay launch starts a program; a test can put its own in their place.
+struct ProcessStarter {
+    BOOL (WINAPI* pfnCreateProcess)(LPCSTR, LPSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                                    BOOL, DWORD, LPVOID, LPCSTR, LPSTARTUPINFOA,
+                                    LPPROCESS_INFORMATION);
+    BOOL (WINAPI* pfnShellExecuteEx)(SHELLEXECUTEINFOA*);
+};
+// CreateProcessA, and the shell's ShellExecuteExA looked up in shell32.dll when it is needed.
+extern const ProcessStarter kSystemStarter;
 
 // The file that a launch of pszProgram would start. A bare file name refers to the current
 // directory (".\" is put before it), never to the search path or the launcher's own
@@ -8,11 +23,16 @@
 // ".exe", ".bat" and ".cmd" in that order. FALSE when no such file exists.
 BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved);
 
-// Starts pszProgram with pszCommandLine as its whole command line (unchanged), inheriting
-// the environment, the current directory and the inheritable handles, and then ends the
-// launcher at once with exit code 0. Returns FALSE, having changed nothing, when there is no
-// such file or the process cannot be created.
-BOOL OverlayLaunch(const char* pszProgram, const char* pszCommandLine);
+// Starts the request's program with its command line as the whole command line (unchanged),
+// inheriting the environment, the current directory and the inheritable handles, and then
+// ends the launcher at once with exit code 0. When Windows refuses that because the program
+// asks for elevation and the request allows it, the shell starts the program instead (it
+// asks the user for consent, with hWndOwner as the owner of its prompt), in the current
+// directory with the command line's argument part; started so, the launcher ends too.
+// Returns FALSE, having changed nothing, when there is no such file, the process cannot be
+// created, or the user declines the elevation.
+BOOL OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner,
+                   const ProcessStarter& starter = kSystemStarter);
 
 // Makes pszPath the current directory and records it in the per-drive environment entry
 // ("=C:" and the like) that programs started afterwards inherit. FALSE when the folder

@@ -31,7 +31,8 @@ void CInstallDlg::OnInstall()
     }
     if (!bOpened)
         return;
-    // Returns only when the setup program cannot be started; the user may try again.
+    // Returns only when the setup program cannot be started (or the user declines Windows'
+    // consent prompt); the user may try again.
     CLaunchRequest request = MakeInstallRequest();
-    OverlayLaunch(request.strProgram, request.strCommandLine);
+    OverlayLaunch(request, GetSafeHwnd());
 }

@@ -49,7 +49,7 @@ void CPlayDlg::OnStart()
     if (!ChangeDirectory(strGameFolder))
         return;
     CLaunchRequest request = MakePlayRequest(strGameFolder);
-    OverlayLaunch(request.strProgram, request.strCommandLine);
+    OverlayLaunch(request, GetSafeHwnd());
 }
 
 void CPlayDlg::OnUninstall()
@@ -62,5 +62,5 @@ void CPlayDlg::OnUninstall()
     CLaunchRequest request;
     if (!MakeUninstallRequest(strValue, request))
         return;
-    OverlayLaunch(request.strProgram, request.strCommandLine);
+    OverlayLaunch(request, GetSafeHwnd());
 }

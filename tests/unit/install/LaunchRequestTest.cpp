@@ -84,4 +84,33 @@ TEST(LaunchRequest, ValueTextIsBoundedByWhatTheReadDelivered)
     EXPECT_STREQ("", InstallValueText(buffer, 0));
 }
 
+// Only the hand-overs to the setup program and the uninstaller may go through the shell's
+// elevation; the game always starts with the player's own rights.
+TEST(LaunchRequest, OnlySetupAndUninstallerMayBeElevated)
+{
+    EXPECT_TRUE(MakeInstallRequest().bMayElevate);
+    CLaunchRequest uninstall;
+    ASSERT_TRUE(MakeUninstallRequest("C:\\G\\UNSETUP.EXE -fC:\\G\\UNSETUP.LOG", uninstall));
+    EXPECT_TRUE(uninstall.bMayElevate);
+    for (const char* pszFolder : { "C:\\GAMES\\DEMO", "C:\\Program Files\\Kalmora" })
+        EXPECT_FALSE(MakePlayRequest(pszFolder).bMayElevate) << pszFolder;
+}
+
+TEST(LaunchRequest, ArgumentsFollowTheProgramName)
+{
+    struct Case { const char* pszCommandLine; const char* pszArguments; };
+    const Case cases[] = {
+        // The install and the uninstall request's command lines.
+        { "SETUP.EXE", "" },
+        { " -f\"C:\\GAMES\\DEMO\\UNSETUP.LOG\"", "-f\"C:\\GAMES\\DEMO\\UNSETUP.LOG\"" },
+        { "\"C:\\Program Files\\q.exe\"", "" },
+        { "\"C:\\Program Files\\q.exe\" -x \"a b\"", "-x \"a b\"" },
+        { "q.exe\t\t-x", "-x" },
+        { "\"C:\\no closing quote -x", "" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.pszArguments, CommandLineArguments(c.pszCommandLine)) << c.pszCommandLine;
+}
+
 }  // namespace

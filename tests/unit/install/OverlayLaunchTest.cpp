@@ -9,7 +9,7 @@ namespace {
 
 const char* const kFolders[] = { "sub", "dotted.dir" };
 const char* const kFiles[] = { "SETUP.EXE", "both.com", "both.exe", "only.cmd", "sub\\tool.bat",
-                               "readonly.exe" };
+                               "readonly.exe", "qzdemo.exe" };
 
 class OverlayLaunchTest : public ::testing::Test {
 protected:
@@ -91,12 +91,187 @@ TEST_F(OverlayLaunchTest, ProgramPathsResolveByTheFileNameRules)
 
 TEST_F(OverlayLaunchTest, FailedLaunchReturnsAndChangesNothing)
 {
-    EXPECT_FALSE(OverlayLaunch("MISSING.EXE", "MISSING.EXE"));
+    EXPECT_FALSE(OverlayLaunch(CLaunchRequest{ "MISSING.EXE", "MISSING.EXE" }, nullptr));
     // SETUP.EXE here is an empty file: it exists, but no process can be made of it.
-    EXPECT_FALSE(OverlayLaunch("SETUP.EXE", "SETUP.EXE"));
+    EXPECT_FALSE(OverlayLaunch(MakeInstallRequest(), nullptr));
     char szDir[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, szDir);
     EXPECT_EQ(m_folder, szDir);
+}
+
+// What the process-creation step and the shell step of a launch were asked, with the error
+// each answers, as Windows with access control would answer for a setup program that asks
+// for elevation.
+struct CStarts {
+    DWORD dwCreateError = kErrorElevationRequired;
+    DWORD dwShellError = ERROR_CANCELLED;
+    int nCreated = 0;
+    std::string module, commandLine;
+    int nShell = 0;
+    SHELLEXECUTEINFOA info = {};
+    std::string file, parameters, directory;
+};
+CStarts s_starts;
+
+BOOL WINAPI RefuseCreateProcess(LPCSTR pszModule, LPSTR pszCommandLine, LPSECURITY_ATTRIBUTES,
+                                LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCSTR,
+                                LPSTARTUPINFOA, LPPROCESS_INFORMATION)
+{
+    ++s_starts.nCreated;
+    s_starts.module = pszModule;
+    s_starts.commandLine = pszCommandLine;
+    ::SetLastError(s_starts.dwCreateError);
+    return FALSE;
+}
+
+BOOL WINAPI DeclineShellExecute(SHELLEXECUTEINFOA* pInfo)
+{
+    ++s_starts.nShell;
+    s_starts.info = *pInfo;
+    s_starts.file = pInfo->lpFile ? pInfo->lpFile : "(null)";
+    s_starts.parameters = pInfo->lpParameters ? pInfo->lpParameters : "(null)";
+    s_starts.directory = pInfo->lpDirectory ? pInfo->lpDirectory : "(null)";
+    ::SetLastError(s_starts.dwShellError);
+    return FALSE;
+}
+
+const ProcessStarter kRefusingStarter = { &RefuseCreateProcess, &DeclineShellExecute };
+
+// A program that asks for elevation is handed to the shell with the file the launch
+// resolved, its arguments and the current directory, owned by the dialog; when the user
+// declines, nothing happens: the call returns, and the launcher carries on.
+TEST_F(OverlayLaunchTest, ElevationGoesThroughTheShellAndADeclineChangesNothing)
+{
+    CLaunchRequest uninstall;
+    ASSERT_TRUE(MakeUninstallRequest((m_folder + "\\sub\\tool.bat -fC:\\G\\U.LOG").c_str(), uninstall));
+    struct Case { const char* pszName; CLaunchRequest request; std::string file, parameters; };
+    const Case cases[] = {
+        { "install", MakeInstallRequest(), m_folder + "\\SETUP.EXE", "(null)" },
+        // The blank before "-f" is not part of the file name.
+        { "uninstall", uninstall, m_folder + "\\sub\\tool.bat", "-f\"C:\\G\\U.LOG\"" },
+    };
+    const HWND hWndDialog = reinterpret_cast<HWND>(0x1234);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        s_starts = CStarts();
+        EXPECT_FALSE(OverlayLaunch(c.request, hWndDialog, kRefusingStarter));
+        EXPECT_EQ(1, s_starts.nCreated);
+        EXPECT_EQ(std::string(c.request.strCommandLine), s_starts.commandLine);
+        ASSERT_EQ(1, s_starts.nShell);
+        EXPECT_EQ(sizeof(SHELLEXECUTEINFOA), s_starts.info.cbSize);
+        EXPECT_EQ(static_cast<ULONG>(SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI), s_starts.info.fMask);
+        EXPECT_EQ(hWndDialog, s_starts.info.hwnd);
+        EXPECT_EQ(nullptr, s_starts.info.lpVerb) << "the default verb";
+        EXPECT_EQ(SW_SHOWNORMAL, s_starts.info.nShow);
+        EXPECT_EQ(c.file, s_starts.file);
+        EXPECT_EQ(c.parameters, s_starts.parameters);
+        EXPECT_EQ(m_folder, s_starts.directory);
+        char szDir[MAX_PATH];
+        ::GetCurrentDirectoryA(MAX_PATH, szDir);
+        EXPECT_EQ(m_folder, szDir);
+    }
+
+    // A shell that fails for any other reason is a failed launch too.
+    s_starts = CStarts();
+    s_starts.dwShellError = ERROR_FILE_NOT_FOUND;
+    EXPECT_FALSE(OverlayLaunch(MakeInstallRequest(), hWndDialog, kRefusingStarter));
+    EXPECT_EQ(1, s_starts.nShell);
+}
+
+// The game never goes through the shell, and no other refusal of the plain launch does.
+TEST_F(OverlayLaunchTest, OnlyAnElevationRefusalOfASetupOrUninstallerGoesToTheShell)
+{
+    struct Case { const char* pszName; CLaunchRequest request; DWORD dwCreateError; int nCreated; };
+    const Case cases[] = {
+        { "game asking for elevation", MakePlayRequest(m_folder.c_str()), kErrorElevationRequired, 1 },
+        { "setup refused otherwise", MakeInstallRequest(), ERROR_ACCESS_DENIED, 1 },
+        { "setup missing", CLaunchRequest{ "MISSING.EXE", "MISSING.EXE", TRUE }, kErrorElevationRequired, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        s_starts = CStarts();
+        s_starts.dwCreateError = c.dwCreateError;
+        EXPECT_FALSE(OverlayLaunch(c.request, nullptr, kRefusingStarter));
+        EXPECT_EQ(c.nCreated, s_starts.nCreated);
+        EXPECT_EQ(0, s_starts.nShell);
+    }
+}
+
+// The path of a program built beside this test program.
+std::string BesideTest(const char* pszName)
+{
+    char szModule[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, szModule, MAX_PATH);
+    std::string path(szModule);
+    return path.substr(0, path.rfind('\\') + 1) + pszName;
+}
+
+// Runs launch-probe.exe with these arguments in the current directory; its exit code, or
+// 99 when it could not be started or did not end.
+DWORD RunLaunchProbe(const std::string& arguments)
+{
+    std::string commandLine = "\"" + BesideTest("launch-probe.exe") + "\" " + arguments;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &pi))
+        return 99;
+    DWORD dwExit = 99;
+    if (::WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(pi.hProcess, &dwExit);
+    else
+        ::TerminateProcess(pi.hProcess, 99);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return dwExit;
+}
+
+// The first line that start-logger.exe wrote to path, once it is there (empty after 30 s).
+std::string WaitForStartedLine(const std::string& path)
+{
+    for (int nTry = 0; nTry < 1500; ++nTry) {
+        HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+        if (hFile != INVALID_HANDLE_VALUE) {
+            char buf[4096];
+            DWORD cb = 0;
+            ::ReadFile(hFile, buf, sizeof buf, &cb, nullptr);
+            ::CloseHandle(hFile);
+            std::string text(buf, cb);
+            size_t nEnd = text.find("\r\n");
+            if (nEnd != std::string::npos)
+                return text.substr(0, nEnd);
+        }
+        ::Sleep(20);
+    }
+    return std::string();
+}
+
+// Through this system's real shell: a launch whose process creation asks for elevation
+// starts the setup program and the uninstaller with their arguments in the launcher's
+// current directory, and the launcher ends with exit code 0.
+TEST_F(OverlayLaunchTest, ElevatedHandOverStartsTheProgramThroughTheRealShell)
+{
+    const std::string uninstaller = m_folder + "\\sub\\UNSETUP.EXE";
+    struct Case { const char* pszName; std::string program, arguments, parameters; };
+    const Case cases[] = {
+        { "install", m_folder + "\\SETUP.EXE", "install", "" },
+        { "uninstall", uninstaller, "uninstall \"" + uninstaller + " -fC:\\G\\UNSETUP.LOG\"",
+          " -f\"C:\\G\\UNSETUP.LOG\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(::CopyFileA(BesideTest("start-logger.exe").c_str(), c.program.c_str(), FALSE));
+        const std::string log = c.program.substr(0, c.program.rfind('\\')) + "\\started.log";
+        EXPECT_EQ(0u, RunLaunchProbe(c.arguments));
+        std::string line = WaitForStartedLine(log);
+        // The shell puts the program's path first, in quotes, and the arguments after it.
+        EXPECT_EQ(c.program + "|\"" + c.program + "\"" + c.parameters + "|" + m_folder, line);
+        EXPECT_TRUE(::DeleteFileA(log.c_str()));
+        if (c.program == uninstaller)
+            EXPECT_TRUE(::DeleteFileA(uninstaller.c_str()));
+    }
 }
 
 TEST_F(OverlayLaunchTest, ChangeDirectorySetsTheDriveEntry)

@@ -116,5 +116,5 @@ function(target_launcher_resources target)
   target_include_directories(${target} PRIVATE ${PRODUCT_ROOT}/res)
   set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES
       COMPILE_OPTIONS "-c;1252;--include-dir=${PRODUCT_ROOT}/res"
-      OBJECT_DEPENDS "${PRODUCT_ROOT}/res/title.bmp;${PRODUCT_ROOT}/res/install.ico;${PRODUCT_ROOT}/res/resource.h")
+      OBJECT_DEPENDS "${PRODUCT_ROOT}/res/title.bmp;${PRODUCT_ROOT}/res/install.ico;${PRODUCT_ROOT}/res/resource.h;${PRODUCT_ROOT}/res/INSTALL.manifest")
 endfunction()

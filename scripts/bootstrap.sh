@@ -14,6 +14,7 @@ packages=(
   fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
+  libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
 )
 

@@ -24,7 +24,9 @@ computed=$(od -An -v -t u2 "$exe" | awk -v skip=$((checksum_at / 2)) -v size="$(
   END { printf "%08x", s + size }')
 [ "$stored" = 00000000 ] || [ "$stored" = "$computed" ] ||
   { echo "header checksum $stored, but the file sums to $computed"; fail=1; }
-allowed='^(KERNEL32|USER32|GDI32|ADVAPI32|msvcrt|SHELL32)\.dll$'
+# shell32 is not among them: loading it costs every start (it is loaded at run time, only
+# for a hand-over that Windows Vista and later want elevated).
+allowed='^(KERNEL32|USER32|GDI32|ADVAPI32|msvcrt)\.dll$'
 while read -r dll; do
   echo "imports $dll"
   grep -qiE "$allowed" <<<"$dll" || { echo "  not a system DLL"; fail=1; }

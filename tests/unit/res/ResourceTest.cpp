@@ -130,6 +130,33 @@ TEST(Resources, TitlePictureIsThePackedDibOfTheDesign)
     EXPECT_EQ(40u + 256 * 4 + 159572, dib.size());
 }
 
+BOOL CALLBACK CountName(HMODULE, LPCSTR, LPSTR, LONG_PTR lParam)
+{
+    ++*reinterpret_cast<int*>(lParam);
+    return TRUE;
+}
+
+// The manifest that Windows reads at start-up is res/INSTALL.manifest byte for byte, under
+// the one type and id it looks for, and no other manifest is there.
+TEST(Resources, ManifestIsTheCheckedFileUnderTypeAndId1)
+{
+    HANDLE hFile = ::CreateFileA(MANIFEST_PATH, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFile) << MANIFEST_PATH;
+    std::string file(::GetFileSize(hFile, nullptr), '\0');
+    DWORD cbRead = 0;
+    BOOL bRead = ::ReadFile(hFile, &file[0], static_cast<DWORD>(file.size()), &cbRead, nullptr);
+    ::CloseHandle(hFile);
+    ASSERT_TRUE(bRead && cbRead == file.size());
+    ASSERT_FALSE(file.empty());
+
+    EXPECT_EQ(file, ResourceBytes(MAKEINTRESOURCEA(24), 1));
+    int nManifests = 0;
+    ::EnumResourceNamesA(Program(), MAKEINTRESOURCEA(24), &CountName,
+                         reinterpret_cast<LONG_PTR>(&nManifests));
+    EXPECT_EQ(1, nManifests);
+}
+
 TEST(Resources, IconGroupHas32And16PixelImagesOf16Colours)
 {
     std::string group = ResourceBytes(MAKEINTRESOURCEA(14), 128);

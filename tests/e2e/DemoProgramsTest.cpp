@@ -151,6 +151,33 @@ TEST_F(DemoProgramsTest, RegisteredUninstallerRemovesExactlyWhatSetupMade)
     EXPECT_TRUE(IsUninstallerLine(lines[1], "-f" + std::string(kGameFolder) + "\\UNSETUP.LOG"));
 }
 
+// The launcher's plain launch gives the uninstaller exactly ` -f"<log>"`; when Windows
+// wants it elevated, the shell starts it with its own quoted path first. Both uninstall.
+TEST_F(DemoProgramsTest, UninstallerTakesItsLogWithOrWithoutItsPathFirst)
+{
+    const std::string uninstaller = std::string(kGameFolder) + "\\UNSETUP.EXE";
+    const std::string logSwitch = "-f\"" + std::string(kGameFolder) + "\\UNSETUP.LOG\"";
+    // What its copy in %TEMP% is handed: the text after the first program name, as it stood.
+    struct Case { std::string commandLine, copyArguments; };
+    const Case cases[] = {
+        { " " + logSwitch, logSwitch },
+        { "\"" + uninstaller + "\" " + logSwitch, " " + logSwitch },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        ASSERT_EQ(InstallDemoGame(), 0u);
+        ASSERT_TRUE(DemoLog().Clear());
+        CProcess& unsetup = Start(uninstaller, c.commandLine, kGameFolderRoot);
+        ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+        ASSERT_TRUE(WaitForUninstaller(kGameFolder)) << "the game is still installed";
+        ExpectNothingLeft(kGameFolder, kGameFolderRoot);
+
+        std::vector<CDemoLogLine> lines = DemoLog().Lines();
+        ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
+        EXPECT_TRUE(IsUninstallerLine(lines[0], c.copyArguments));
+    }
+}
+
 TEST_F(DemoProgramsTest, UninstallerRefusesALogOutsideItsFolder)
 {
     ASSERT_EQ(InstallDemoGame(), 0u);

@@ -16,21 +16,31 @@ namespace {
 
 using namespace launcher;
 
-class StandardUserTest : public CLaunchActionTest {};
+class StandardUserTest : public CLaunchActionTest {
+protected:
+    // Opens the launcher's dialog with this caption, makes the launcher answer as a standard
+    // user's and clicks the button (with bRemoveRecord, once the record's keys are gone);
+    // the demo log's lines once the launcher has handed over and ended with 0.
+    std::vector<CDemoLogLine> HandOverAsStandardUser(const char* pszCaption, int nButton,
+                                                     bool bRemoveRecord = false)
+    {
+        CProcess* pLauncher = nullptr;
+        CWindow dialog = OpenDialog(pLauncher, pszCaption);
+        if (!dialog)
+            return {};
+        EXPECT_TRUE(AnswerAsStandardUser(*pLauncher));
+        EXPECT_TRUE(!bRemoveRecord || CRegistryRecord::Clear());
+        return ClickAndHandOver(*pLauncher, dialog, nButton);
+    }
+};
 
 // On a PC that has never seen the game, the chain does not exist and may not be made:
 // the game is not installed, and "&Install" hands over to the setup program through the
 // shell, which puts its quoted path first on the command line.
 TEST_F(StandardUserTest, InstallWithoutAnyRecordHandsOverThroughTheShell)
 {
-    CProcess* pLauncher = nullptr;
-    CWindow dialog = OpenDialog(pLauncher, kInstallCaption);
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(AnswerAsStandardUser(*pLauncher));
     // Start-up made the empty chain with the rights it had then; the click finds none.
-    ASSERT_TRUE(CRegistryRecord::Clear());
-
-    std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kInstallButton);
+    std::vector<CDemoLogLine> lines = HandOverAsStandardUser(kInstallCaption, kInstallButton, true);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], (CDemoLogLine{"SETUP", "\"" + Disc() + "\\SETUP.EXE\"", Disc()}));
     // The setup program runs to its end and installs the game.
@@ -51,22 +61,16 @@ TEST_F(StandardUserTest, UninstallGoesThroughTheShellAndStartenStartsPlainly)
     {
         SCOPED_TRACE("Starten");
         ASSERT_TRUE(DemoLog().Clear());
-        CProcess* pLauncher = nullptr;
-        CWindow dialog = OpenDialog(pLauncher, kPlayCaption);
-        ASSERT_TRUE(dialog);
-        ASSERT_TRUE(AnswerAsStandardUser(*pLauncher));
-        std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kStartButton);
+        std::vector<CDemoLogLine> lines = HandOverAsStandardUser(kPlayCaption, kStartButton);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], (CDemoLogLine{"QZDEMO", std::string(kGameFolder) + "\\qzdemo.exe", kGameFolder}));
+        // The uninstaller cannot remove a game that still runs.
+        ASSERT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"qzdemo.exe"}).empty(); }));
     }
     {
         SCOPED_TRACE("Uninstall");
         ASSERT_TRUE(DemoLog().Clear());
-        CProcess* pLauncher = nullptr;
-        CWindow dialog = OpenDialog(pLauncher, kPlayCaption);
-        ASSERT_TRUE(dialog);
-        ASSERT_TRUE(AnswerAsStandardUser(*pLauncher));
-        std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton);
+        std::vector<CDemoLogLine> lines = HandOverAsStandardUser(kPlayCaption, kUninstallButton);
         ASSERT_EQ(lines.size(), 1u);
         // The uninstaller's copy gets what followed the quoted path, its blank included.
         EXPECT_TRUE(IsUninstallerLine(lines[0], " " + logSwitch));

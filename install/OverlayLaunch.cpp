@@ -24,8 +24,10 @@ const char* FileNamePart(const char* pszPath)
     return pszColon ? pszColon + 1 : nullptr;
 }
 
+// On failure *pdwError is the creation's error, taken before the copy of the command line
+// is freed (freeing it may change the thread's last error).
 BOOL CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
-                             const ProcessStarter& starter)
+                             const ProcessStarter& starter, DWORD* pdwError)
 {
     // CreateProcessA may write into the command line it is given: hand it a copy.
     size_t cbCommandLine = strlen(pszCommandLine) + 1;
@@ -36,8 +38,11 @@ BOOL CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     // The handles of the new process are not ours to keep: the launcher ends right after.
-    return starter.pfnCreateProcess(pszModule, pszWritable, nullptr, nullptr, TRUE, 0, nullptr,
-                                    nullptr, &si, &pi);
+    if (starter.pfnCreateProcess(pszModule, pszWritable, nullptr, nullptr, TRUE, 0, nullptr,
+                                 nullptr, &si, &pi))
+        return TRUE;
+    *pdwError = ::GetLastError();
+    return FALSE;
 }
 
 // The launcher imports nothing from shell32 (loading it would cost every player start-up
@@ -125,8 +130,9 @@ BOOL OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner, const ProcessS
     CString strModule;
     if (!ResolveProgramPath(request.strProgram, strModule))
         return FALSE;
-    if (!CreateInheritingProcess(strModule, request.strCommandLine, starter)) {
-        if (::GetLastError() != kErrorElevationRequired || !request.bMayElevate)
+    DWORD dwError = 0;
+    if (!CreateInheritingProcess(strModule, request.strCommandLine, starter, &dwError)) {
+        if (dwError != kErrorElevationRequired || !request.bMayElevate)
             return FALSE;
         if (!ExecuteThroughShell(strModule, request.strCommandLine, hWndOwner, starter))
             return FALSE;

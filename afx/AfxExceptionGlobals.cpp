@@ -28,7 +28,10 @@ extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept;
 namespace {
 
 // The TLS index, taken on the first call. Two threads that get there together each take
-// one; the one that loses the exchange gives its index back.
+// one; the one that loses the exchange gives its index back. The exchange is the
+// compiler's builtin, a lock cmpxchg in the code itself: Windows 95's kernel32 does not
+// export InterlockedCompareExchange, and an import of it would keep the program from
+// loading there (the import check of tests/unit/program refuses one).
 volatile LONG s_nSlot = static_cast<LONG>(TLS_OUT_OF_INDEXES);
 
 DWORD Slot()
@@ -39,7 +42,8 @@ DWORD Slot()
     DWORD dwSlot = TlsAlloc();
     if (dwSlot == TLS_OUT_OF_INDEXES)
         abort();
-    nSlot = InterlockedCompareExchange(&s_nSlot, static_cast<LONG>(dwSlot), static_cast<LONG>(TLS_OUT_OF_INDEXES));
+    nSlot = __sync_val_compare_and_swap(&s_nSlot, static_cast<LONG>(TLS_OUT_OF_INDEXES),
+                                        static_cast<LONG>(dwSlot));
     if (nSlot == static_cast<LONG>(TLS_OUT_OF_INDEXES))
         return dwSlot;
     TlsFree(dwSlot);

@@ -6,7 +6,7 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 # The Windows version the launcher is written against, and the narrow (ANSI) API.
-add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 STRICT NOMINMAX)
+add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 STRICT NOMINMAX)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffunction-sections -fdata-sections)
 
 set(PRODUCT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
@@ -14,7 +14,7 @@ set(PRODUCT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 # The linker script of every program: the toolchain's default (`ld --verbose`) with the
 # unwind tables merged into .rdata and the start-up tables and the TLS template into .data,
 # which saves three sections' padding, and with the unwind tables of the members below
-# dropped. No exception is thrown through their functions: the start-up code and the C
+# dropped (cmake/ProductLinkScript.cmake makes it in the build folder). No exception is thrown through their functions: the start-up code and the C
 # library call no C++ code that throws, the unwinder's table search and the runtime's
 # allocation, catch, personality, terminate and type-information functions are called
 # during a throw but never unwound through. The tables the unwinder does walk stay: those
@@ -30,9 +30,9 @@ set(UNWIND_TABLES_DROPPED
     *libstdc++.a:eh_alloc.o *libstdc++.a:eh_call.o *libstdc++.a:eh_catch.o
     *libstdc++.a:eh_exception.o *libstdc++.a:eh_globals.o *libstdc++.a:eh_personality.o
     *libstdc++.a:eh_terminate.o *libstdc++.a:*type_info.o *libstdc++.a:tinfo*.o)
-string(REPLACE ";" " " UNWIND_TABLES_DROPPED "${UNWIND_TABLES_DROPPED}")
 set(PRODUCT_LINK_SCRIPT ${CMAKE_BINARY_DIR}/product.ld)
-configure_file(${PRODUCT_ROOT}/cmake/product.ld.in ${PRODUCT_LINK_SCRIPT} @ONLY)
+include(${PRODUCT_ROOT}/cmake/ProductLinkScript.cmake)
+make_product_link_script("${UNWIND_TABLES_DROPPED}" ${PRODUCT_LINK_SCRIPT})
 
 # Reproducible, self-contained executables: no link timestamp, no runtime DLLs beyond the
 # system's own, unused sections dropped, the script above.

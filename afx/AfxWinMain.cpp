@@ -1,6 +1,5 @@
 // The class library's entry: start-up data into the application object, then InitInstance.
 #include "afx/CWinApp.h"
-#include <stdlib.h>
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow)
 {
@@ -24,14 +23,3 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow)
     return nExitCode;
 }
 
-// What runs when an exception leaves the program uncaught (the class library's memory
-// exception out of a dialog's start, say): end at once. Defined here, in the object that
-// WinMain pulls into the link first, because the runtime's own handler of this name prints
-// the exception's demangled type and drags the whole demangler (some 40 KB) into the
-// program for that.
-namespace __gnu_cxx {
-void __verbose_terminate_handler()
-{
-    abort();
-}
-}  // namespace __gnu_cxx

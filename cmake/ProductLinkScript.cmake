@@ -108,7 +108,9 @@ ${crt_tables}\
 ${rdata_start}\
     /* Merged here: the unwind tables, all but those of members that no exception passes. */
     . = ALIGN(4);
-    KEEP(*(EXCLUDE_FILE(${dropped}) .eh_frame*))
+    KEEP(*crtbegin.o(.eh_frame*))
+    KEEP(*(EXCLUDE_FILE(*crtbegin.o *crtend.o ${dropped}) .eh_frame*))
+    KEEP(*crtend.o(.eh_frame*))
 ")
   _link_script_change(script "no .eh_frame section of its own" [=[
   .eh_frame BLOCK(__section_alignment__) :

@@ -40,6 +40,36 @@ set(PRODUCT_LINK_OPTIONS -static -static-libgcc -static-libstdc++
     -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--build-id=none
     -Wl,-T,${PRODUCT_LINK_SCRIPT})
 
+# The programs that Windows starts from the disc (and the programs measured or probed in
+# their place) are linked without a C runtime DLL, which the first Windows 95 releases do
+# not have: the class library's entry point (afx_startup, afx/AfxStartup.cpp, an object of
+# every such program) and its C functions (afx_runtime, afx/AfxRuntime.cpp) stand in for the
+# start-up files and msvcrt. The libraries are named one by one, after everything the target
+# itself links (deferred to the end of its folder's CMakeLists.txt): the C++ library and
+# libgcc, then afx_runtime, which gives them and the program the C functions, then kernel32.
+# crtbegin.o and crtend.o, which the default start files bring, come back: they open and
+# close the unwind tables (the linker script puts their tables first and last, wherever they
+# stand on the command line), and crtend.o's constructor registers the tables, before any
+# other constructor runs (its section sorts last in the table, which runs from the end).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbegin.o
+    OUTPUT_VARIABLE PRODUCT_CRTBEGIN OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtend.o
+    OUTPUT_VARIABLE PRODUCT_CRTEND OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(file ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND})
+  if(NOT IS_ABSOLUTE ${file} OR NOT EXISTS ${file})
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${file} is: the programs "
+            "without a C runtime need crtbegin.o and crtend.o")
+  endif()
+endforeach()
+function(target_link_without_c_runtime target)
+  target_link_options(${target} PRIVATE -nostartfiles -nodefaultlibs
+                      ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND} -Wl,-e,_AfxStartup)
+  target_link_libraries(${target} PRIVATE afx_startup)
+  # The target's name is put in now; a deferred call sees no variables of this function.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL target_link_libraries ${target} PRIVATE
+                            -lstdc++ -lgcc -lgcc_eh afx_runtime kernel32)")
+endfunction()
+
 # Every executable of the tree is linked again when the script changes. Called at the end
 # of the tree's top CMakeLists.txt, once every target is known.
 function(relink_on_script_change)
@@ -74,12 +104,17 @@ set(NO_EXCEPTION_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables)
 
 # A static library made of every source in the calling folder:
 #   add_layer_library(<name> WITH_EXCEPTIONS <file>... WITHOUT_EXCEPTIONS <file>...
-#                     [LIBRARIES <library>...])
+#                     [APART <file>...] [LIBRARIES <library>...])
 # Each source of the folder is named in exactly one of the two lists ("*" names them all),
-# so a new file stops the configuration until someone says which it is.
+# so a new file stops the configuration until someone says which it is; APART names the
+# sources that another target of the folder builds, outside the library.
 function(add_layer_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WITH_EXCEPTIONS;WITHOUT_EXCEPTIONS;LIBRARIES")
-  file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WITH_EXCEPTIONS;WITHOUT_EXCEPTIONS;APART;LIBRARIES")
+  file(GLOB all CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources ${all})
+  if(arg_APART)
+    list(REMOVE_ITEM sources ${arg_APART})
+  endif()
   foreach(source ${sources})
     set(with FALSE)
     set(without FALSE)
@@ -97,8 +132,8 @@ function(add_layer_library name)
       set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS ${NO_EXCEPTION_OPTIONS})
     endif()
   endforeach()
-  foreach(listed ${arg_WITH_EXCEPTIONS} ${arg_WITHOUT_EXCEPTIONS})
-    if(NOT listed STREQUAL "*" AND NOT listed IN_LIST sources)
+  foreach(listed ${arg_WITH_EXCEPTIONS} ${arg_WITHOUT_EXCEPTIONS} ${arg_APART})
+    if(NOT listed STREQUAL "*" AND NOT listed IN_LIST all)
       message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} names ${listed}, which is not in the folder")
     endif()
   endforeach()

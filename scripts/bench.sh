@@ -103,12 +103,12 @@ map_split() {
     }
     function group(f) {
       if (section == ".reloc") return "relocations (.reloc, made by the linker)"
+      if (f ~ /AfxStartup\.cpp\.obj|AfxRuntime\.cpp\.obj|crt2\.o|crtbegin\.o|crtend\.o|libmingw32\.a|libmingwex\.a/) return "start-up code and C functions (AfxStartup, AfxRuntime, crtbegin, crtend)"
       if (f ~ /ltrans|\.cpp\.obj/) return "the program (after whole-program optimisation)"
       if (f ~ /libgcc_eh\.a/) return "the unwinder (libgcc_eh)"
       if (f ~ /libstdc\+\+\.a/) return "the C++ exception runtime and type information (libstdc++)"
       if (f ~ /libgcc\.a/) return "libgcc"
-      if (f ~ /crt2\.o|crtbegin\.o|crtend\.o|libmingw32\.a|libmingwex\.a/) return "start-up code (crt2, crtbegin, crtend, libmingw32)"
-      return "imports and the C library stubs (import libraries, libmsvcrt)"
+      return "imports (import libraries)"
     }
     function add(size, f) {
       if (section != ".rsrc" && section != ".bss" && section != "/DISCARD/") bytes[group(f)] += size

@@ -19,7 +19,8 @@ make() {
 fail=0
 if make "$work/real.txt" "$work/real.ld"; then
   # The changes took: our sections in, the default's own .eh_frame, .CRT and .tls out.
-  for want in 'KEEP(\*(EXCLUDE_FILE(\*crt2.o \*libgcc.a:\*) .eh_frame\*))' '___crt_xc_start__' '___tls_start__'; do
+  for want in 'KEEP(\*(EXCLUDE_FILE(\*crtbegin.o \*crtend.o \*crt2.o \*libgcc.a:\*) .eh_frame\*))' \
+              'KEEP(\*crtbegin.o(.eh_frame\*))' 'KEEP(\*crtend.o(.eh_frame\*))' '___crt_xc_start__' '___tls_start__'; do
     [ "$(grep -c "$want" "$work/real.ld")" = 1 ] || { echo "real default: not once in the script: $want"; fail=1; }
   done
   if grep -Eq '^  \.(eh_frame|CRT|tls) ' "$work/real.ld"; then

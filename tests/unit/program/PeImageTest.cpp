@@ -147,6 +147,49 @@ TEST(Windows95Check, RefusesWideStubsAndLaterFunctions)
         EXPECT_EQ(c.problems, Windows95Problems(ImageImporting(c.pszFunction))) << c.pszFunction;
 }
 
+TEST(Windows95Check, TellsCRuntimeDllsFromOtherDlls)
+{
+    struct Case { const char* pszDll; bool bRuntime; };
+    const Case cases[] = {
+        { "msvcrt.dll", true }, { "MSVCRT.DLL", true }, { "crtdll.dll", true },
+        { "msvcrt20.dll", true }, { "msvcrt40.dll", true }, { "msvcr71.dll", true },
+        { "msvcr120.dll", true }, { "msvcp60.dll", true }, { "ucrtbase.dll", true },
+        { "vcruntime140.dll", true }, { "api-ms-win-crt-runtime-l1-1-0.dll", true },
+        { "KERNEL32.dll", false }, { "USER32.dll", false }, { "msvfw32.dll", false },
+        { "msvcrtx.dll", false }, { "msvcr.dll", false }, { "msvcirt.dll", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.bRuntime, IsCRuntimeDll(c.pszDll)) << c.pszDll;
+}
+
+// A program linked with the C runtime DLL, as INSTALL.EXE and qzdemo.exe once were, is
+// refused with every function it takes from it; the same program without it passes.
+TEST(Windows95Check, RefusesAProgramThatImportsACRuntimeDll)
+{
+    const std::vector<DllImports> withRuntime = {
+        { "KERNEL32.dll", { "GetStartupInfoA", "HeapAlloc" } },
+        { "msvcrt.dll", { "__getmainargs", "malloc", "#12", "abort" } },
+        { "USER32.dll", { "MessageBoxA" } },
+        { "crtdll.dll", { "free" } },
+    };
+    for (bool bLookupTables : { true, false }) {
+        PeImage image;
+        std::string error;
+        ASSERT_TRUE(ReadPeImage(MakeProgram(withRuntime, bLookupTables), image, error)) << error;
+        EXPECT_EQ(std::vector<std::string>({
+                      "a C runtime DLL, which the first Windows 95 releases do not have: "
+                      "msvcrt.dll: __getmainargs, malloc, #12, abort",
+                      "a C runtime DLL, which the first Windows 95 releases do not have: crtdll.dll: free" }),
+                  Windows95Problems(image));
+    }
+    const std::vector<DllImports> withoutRuntime = { withRuntime[0], withRuntime[2] };
+    PeImage image;
+    std::string error;
+    ASSERT_TRUE(ReadPeImage(MakeProgram(withoutRuntime), image, error)) << error;
+    EXPECT_TRUE(Windows95Problems(image).empty());
+    EXPECT_TRUE(CRuntimeImports(image).empty());
+}
+
 TEST(Windows95Check, RefusesHeaderVersionsAbove4)
 {
     struct Case { uint16_t wOsMajor, wOsMinor, wSubMajor, wSubMinor; size_t cProblems; };

@@ -1,6 +1,7 @@
 // The rules of the check: wide-character functions, functions Windows 95 lacks, header
 // versions.
 #include "Windows95Check.h"
+#include <ctype.h>
 #include <string.h>
 
 namespace {
@@ -89,11 +90,66 @@ bool IsAbove4(uint16_t wMajor, uint16_t wMinor)
     return wMajor > 4 || (wMajor == 4 && wMinor > 0);
 }
 
+std::string Lower(std::string text)
+{
+    for (char& ch : text)
+        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+bool StartsWith(const std::string& text, const char* pszStart)
+{
+    return text.compare(0, strlen(pszStart), pszStart) == 0;
+}
+
+// "<start><digits>.dll", with at least one digit.
+bool IsNumbered(const std::string& name, const char* pszStart)
+{
+    size_t cchStart = strlen(pszStart), cch = name.size();
+    if (!StartsWith(name, pszStart) || cch < cchStart + 5 || name.compare(cch - 4, 4, ".dll") != 0)
+        return false;
+    for (size_t i = cchStart; i < cch - 4; ++i) {
+        if (!isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsCRuntimeDll(const std::string& dll)
+{
+    std::string name = Lower(dll);
+    return name == "msvcrt.dll" || name == "crtdll.dll" || name == "ucrtbase.dll" ||
+           IsNumbered(name, "msvcrt") || IsNumbered(name, "msvcr") || IsNumbered(name, "msvcp") ||
+           IsNumbered(name, "vcruntime") || StartsWith(name, "api-ms-win-crt-");
+}
+
+std::vector<std::string> CRuntimeImports(const PeImage& image)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string> dlls;
+    for (const PeImport& import : image.imports) {
+        if (!IsCRuntimeDll(import.dll))
+            continue;
+        size_t i = 0;
+        while (i < dlls.size() && dlls[i] != import.dll)
+            ++i;
+        if (i == dlls.size()) {
+            dlls.push_back(import.dll);
+            lines.push_back(import.dll + ":");
+        }
+        lines[i] += (lines[i].back() == ':' ? " " : ", ") +
+                    (import.function.empty() ? "#" + std::to_string(import.wOrdinal) : import.function);
+    }
+    return lines;
+}
 
 std::vector<std::string> Windows95Problems(const PeImage& image)
 {
     std::vector<std::string> problems;
+    for (const std::string& line : CRuntimeImports(image))
+        problems.push_back("a C runtime DLL, which the first Windows 95 releases do not have: " + line);
     if (IsAbove4(image.wMajorSubsystemVersion, image.wMinorSubsystemVersion))
         problems.push_back("subsystem version " +
                            VersionText(image.wMajorSubsystemVersion, image.wMinorSubsystemVersion) +

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # INSTALL.EXE must be PE32 for i386, a GUI program, and import only DLLs that every Windows
-# has, so that it runs from the disc with no other file beside it. It must be marked to run
+# from the first Windows 95 on has, so that it runs from the disc with no other file beside it. It must be marked to run
 # from the swap file from removable media and from the network (0x0400 and 0x0800 in the
 # file header), so that a disc taken out while it runs cannot fault its pages in, and its
 # header checksum must be right (or 0, none).
@@ -25,8 +25,10 @@ computed=$(od -An -v -t u2 "$exe" | awk -v skip=$((checksum_at / 2)) -v size="$(
 [ "$stored" = 00000000 ] || [ "$stored" = "$computed" ] ||
   { echo "header checksum $stored, but the file sums to $computed"; fail=1; }
 # shell32 is not among them: loading it costs every start (it is loaded at run time, only
-# for a hand-over that Windows Vista and later want elevated).
-allowed='^(KERNEL32|USER32|GDI32|ADVAPI32|msvcrt)\.dll$'
+# for a hand-over that Windows Vista and later want elevated). No C runtime DLL either: the
+# first Windows 95 releases have none (the program has its own start-up and C functions,
+# afx/AfxStartup.cpp and afx/AfxRuntime.cpp).
+allowed='^(KERNEL32|USER32|GDI32|ADVAPI32)\.dll$'
 while read -r dll; do
   echo "imports $dll"
   grep -qiE "$allowed" <<<"$dll" || { echo "  not a system DLL"; fail=1; }

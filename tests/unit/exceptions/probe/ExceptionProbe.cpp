@@ -3,11 +3,12 @@
 // (the product tree, its compiler, whole-program optimisation and its linker script). The
 // linker script drops the unwind tables of the runtime members that no exception passes;
 // a script that drops one too many makes a throw below end the process instead of reaching
-// its handler, and this program then ends with another exit code than 0.
+// its handler, and this program then ends with another exit code than 0. It is linked
+// without a C runtime DLL too (its entry is the class library's), and it writes its lines
+// with the Win32 functions.
 //
 //   exception-probe.exe              runs every case; exit code 0 when all held
 //   exception-probe.exe --uncaught   throws and catches nothing (the first case starts it)
-#include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 #include "afx/CFile.h"
 #include "dib/CDib.h"
 #include "DibTestSupport.h"
+#include "ProbeLines.h"
 
 // A stored object whose loading needs more than the stream holds.
 class CProbeRecord : public CObject {
@@ -40,16 +42,10 @@ int CProbeRecord::s_nDestroyed = 0;
 namespace {
 
 RecordingApp s_app;
-int s_nFailures = 0;
 // Destructors of the probe's own frames that ran while an exception passed them.
 int s_nCleanedUp = 0;
 
-void Check(bool bHeld, const char* pszWhat)
-{
-    printf("%s: %s\n", bHeld ? "ok" : "FAILED", pszWhat);
-    if (!bHeld)
-        ++s_nFailures;
-}
+
 
 struct CCleanUp {
     ~CCleanUp() { ++s_nCleanedUp; }
@@ -93,7 +89,7 @@ void UncaughtThrowEndsTheProcess()
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;
     if (!CreateProcessA(szPath, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        Check(false, "an uncaught throw ends the process (the probe cannot start itself)");
+        ProbeCheck(false, "an uncaught throw ends the process (the probe cannot start itself)");
         return;
     }
     WaitForSingleObject(pi.hProcess, 30000);
@@ -102,22 +98,24 @@ void UncaughtThrowEndsTheProcess()
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // abort() ends with 3; a throw that returned would end with 0.
-    printf("uncaught throw: exit code %lu\n", dwExitCode);
-    Check(dwExitCode == 3, "an uncaught throw ends the process through abort");
+    char szLine[64];
+    wsprintfA(szLine, "uncaught throw: exit code %lu", dwExitCode);
+    ProbePrint(szLine);
+    ProbeCheck(dwExitCode == 3, "an uncaught throw ends the process through abort");
 }
 
 void HeapExhaustion()
 {
     int nCleanedUp = 0;
     CException* e = ThrownThroughThreeFrames([] { s_pBlock = new char[s_cbHuge]; }, &nCleanedUp);
-    Check(e != nullptr && e->IsKindOf(RUNTIME_CLASS(CMemoryException)),
+    ProbeCheck(e != nullptr && e->IsKindOf(RUNTIME_CLASS(CMemoryException)),
           "heap exhaustion raises the memory exception through three frames");
-    Check(nCleanedUp == 3, "heap exhaustion: the three frames' destructors ran");
+    ProbeCheck(nCleanedUp == 3, "heap exhaustion: the three frames' destructors ran");
     if (e != nullptr)
         e->Delete();
     // The exception is the one static instance; it can be raised again.
     CException* eAgain = ThrownThroughThreeFrames([] { s_pBlock = new char[s_cbHuge]; }, &nCleanedUp);
-    Check(eAgain != nullptr && eAgain == e, "heap exhaustion raises the same static exception again");
+    ProbeCheck(eAgain != nullptr && eAgain == e, "heap exhaustion raises the same static exception again");
 }
 
 void FileError()
@@ -125,7 +123,7 @@ void FileError()
     char szFolder[MAX_PATH], szPath[MAX_PATH];
     GetTempPathA(MAX_PATH, szFolder);
     if (!GetTempFileNameA(szFolder, "exc", 0, szPath)) {
-        Check(false, "a file error: no temporary file");
+        ProbeCheck(false, "a file error: no temporary file");
         return;
     }
     int nCleanedUp = 0;
@@ -139,9 +137,9 @@ void FileError()
     }
     DeleteFileA(szPath);
     CFileException* pFileError = e && e->IsKindOf(RUNTIME_CLASS(CFileException)) ? static_cast<CFileException*>(e) : nullptr;
-    Check(pFileError != nullptr && pFileError->m_cause == CFileException::accessDenied,
+    ProbeCheck(pFileError != nullptr && pFileError->m_cause == CFileException::accessDenied,
           "a failed write raises a file exception (access denied) through three frames");
-    Check(nCleanedUp == 3, "file error: the three frames' destructors ran");
+    ProbeCheck(nCleanedUp == 3, "file error: the three frames' destructors ran");
     if (e != nullptr)
         e->Delete();
 }
@@ -170,9 +168,9 @@ void ArchiveRethrow()
     }, &nCleanedUp);
     bool bEnd = e && e->IsKindOf(RUNTIME_CLASS(CArchiveException))
              && static_cast<CArchiveException*>(e)->m_cause == CArchiveException::endOfFile;
-    Check(bEnd, "a short stream raises the archive exception, rethrown by the object reading");
-    Check(CProbeRecord::s_nDestroyed == 1, "archive rethrow: the half-made object was deleted once");
-    Check(nCleanedUp == 3, "archive rethrow: the three frames' destructors ran");
+    ProbeCheck(bEnd, "a short stream raises the archive exception, rethrown by the object reading");
+    ProbeCheck(CProbeRecord::s_nDestroyed == 1, "archive rethrow: the half-made object was deleted once");
+    ProbeCheck(nCleanedUp == 3, "archive rethrow: the three frames' destructors ran");
     if (e != nullptr)
         e->Delete();
 }
@@ -199,7 +197,7 @@ void BitmapLoaderCatches()
         bEscaped = true;
         e->Delete();
     }
-    Check(!bEscaped && !bLoaded && s_app.m_messages.size() == 1,
+    ProbeCheck(!bEscaped && !bLoaded && s_app.m_messages.size() == 1,
           "the bitmap loader handles a file exception: FALSE and one message");
 
     // The same through an archive: the stored bitmap read back as an object.
@@ -224,18 +222,18 @@ void BitmapLoaderCatches()
         bEscaped = true;
         e->Delete();
     }
-    Check(!bEscaped && pOb != nullptr && s_app.m_messages.size() == 1,
+    ProbeCheck(!bEscaped && pOb != nullptr && s_app.m_messages.size() == 1,
           "the bitmap loader handles a file exception when read through an archive");
     delete pOb;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int)
 {
-    if (argc > 1 && strcmp(argv[1], "--uncaught") == 0) {
+    if (strcmp(lpCmdLine, "--uncaught") == 0) {
         AfxThrowFileException(CFileException::genericException);
-        puts("the uncaught throw returned");
+        ProbePrint("the uncaught throw returned");
         return 0;
     }
     UncaughtThrowEndsTheProcess();
@@ -243,6 +241,5 @@ int main(int argc, char** argv)
     FileError();
     ArchiveRethrow();
     BitmapLoaderCatches();
-    printf("%d failed\n", s_nFailures);
-    return s_nFailures == 0 ? 0 : 1;
+    return ProbeResult();
 }

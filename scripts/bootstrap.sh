@@ -27,6 +27,7 @@ packages=(
   libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock
+  python3                                       # res/art/make_art.py (the scripts' test asks its --help)
 )
 
 missing=()

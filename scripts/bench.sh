@@ -15,6 +15,7 @@
 # Every N is a whole number of 1 or more. A run of 250 rounds takes about nine minutes.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
+answer_help "$@"
 driver_options=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -25,7 +26,6 @@ while [ $# -gt 0 ]; do
       driver_options+=("$1" "$2")
       shift 2
       ;;
-    -h | --help) usage; exit 0 ;;
     *) refuse "unknown option: $1" ;;
   esac
 done

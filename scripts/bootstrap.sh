@@ -8,12 +8,7 @@
 # something is missing. run.sh, test.sh and bench.sh call it first.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
-for arg in "$@"; do
-  case $arg in
-    -h | --help) usage; exit 0 ;;
-    *) refuse "unknown option: $arg" ;;
-  esac
-done
+take_no_options "$@"
 
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)

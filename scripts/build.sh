@@ -8,11 +8,11 @@ set -euo pipefail
 source "$(dirname "$0")/options.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+answer_help "$@"
 tests=0
 for arg in "$@"; do
   case $arg in
     --tests) tests=1 ;;
-    -h | --help) usage; exit 0 ;;
     *) refuse "unknown option: $arg" ;;
   esac
 done

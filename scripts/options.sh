@@ -6,6 +6,8 @@
 #   source "$(dirname "$0")/options.sh"
 #   usage              prints the usage
 #   refuse MESSAGE     says what is wrong, prints the usage, exits with code 2
+#   answer_help ARG... prints the usage and exits (code 0) when an argument is -h or --help
+#   take_no_options ARG...   the same, and refuses any other argument
 #   unknown_ctest_option ARG...   prints the first argument that is neither an option ctest
 #                      lists in its --help nor the value of one; fails when there is none
 
@@ -18,6 +20,20 @@ refuse() {
   echo >&2
   usage >&2
   exit 2
+}
+
+answer_help() {
+  local arg
+  for arg in "$@"; do
+    case $arg in
+      -h | --help) usage; exit 0 ;;
+    esac
+  done
+}
+
+take_no_options() {
+  answer_help "$@"
+  [ $# -eq 0 ] || refuse "unknown option: $1"
 }
 
 # ctest's options as its --help lists them, one per line, with "=" after those that take a

@@ -21,12 +21,7 @@
 # refused while the first one's still runs. The last run to end shuts the prefix down.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
-for arg in "$@"; do
-  case $arg in
-    -h | --help) usage; exit 0 ;;
-    *) refuse "unknown option: $arg" ;;
-  esac
-done
+take_no_options "$@"
 
 state="$(cd "$(dirname "$0")/.." && pwd)/build/run-state"
 mkdir -p "$state"

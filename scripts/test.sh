@@ -13,11 +13,7 @@
 # option that ctest does not list in its --help is refused (exit code 2).
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
-for arg in "$@"; do
-  case $arg in
-    -h | --help) usage; exit 0 ;;
-  esac
-done
+answer_help "$@"
 # ctest itself runs on past an option it does not know.
 if unknown=$(unknown_ctest_option "$@"); then
   refuse "ctest does not know $unknown (see ctest --help)"

@@ -32,7 +32,7 @@ mkdir -p "$state"
 exec 8>"$state/present.lock" 9>"$state/setup.lock"
 flock -s 8
 
-source "$(dirname "$0")/prepare.sh" run
+source "$(dirname "$0")/prepare.sh" run 8>&- 9>&-
 
 export WINE_ENV_KEEP_PREFIX=1
 export WINE_ENV_CDROM="$product/NORVALY.ISO"
@@ -132,7 +132,7 @@ else
 fi
 
 # The launcher under run-and-wait.pl, which returns when every program started from it has
-# ended, including programs that their starter outlives no longer.
+# ended, also one whose starter ended before it (the uninstaller's copy of itself).
 if [ "$headless" = 1 ]; then
   (cd "$cdrom" && exec perl "$root/scripts/run-and-wait.pl" wine 'D:\INSTALL.EXE') \
     </dev/null >/dev/null 2>&1 8>&- 9>&- &

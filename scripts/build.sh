@@ -21,7 +21,10 @@ done
 # (CMake's generated files, the linker script): the second waits for the first.
 mkdir -p "$root/build"
 exec 9>"$root/build/build.lock"
-flock 9
+if ! flock -n 9; then
+  echo "build: waiting for another build to finish" >&2
+  flock 9
+fi
 
 cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null

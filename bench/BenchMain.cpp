@@ -236,12 +236,16 @@ int Main(int argc, char** argv)
             }
             Settle();
         }
-        fprintf(stderr, "bench: round %d of %d: start-to-visible %.1f / %.1f / %.1f ms, CPU %.1f / %.1f / %.1f ms, "
-                        "hand-over %.1f / %.1f ms, bare CreateProcess %.1f ms\n",
-                nRound, s.nRounds, m.launcher.startToVisible.back(), m.floor.startToVisible.back(),
-                m.floorIcons.startToVisible.back(), m.launcher.cpuToVisible.back(), m.floor.cpuToVisible.back(),
-                m.floorIcons.cpuToVisible.back(), m.launcher.clickToHandOver.back(),
-                m.floor.clickToHandOver.back(), m.bareCreateProcess.back());
+        fprintf(stderr,
+                "bench: round %d of %d (ms): start-to-visible %s %.1f, %s %.1f, %s %.1f; "
+                "CPU to visible %s %.1f, %s %.1f, %s %.1f; click-to-hand-over %s %.1f, %s %.1f; "
+                "bare CreateProcess %.1f\n",
+                nRound, s.nRounds, kLauncherExe, m.launcher.startToVisible.back(), kFloorExe,
+                m.floor.startToVisible.back(), kFloorIconsExe, m.floorIcons.startToVisible.back(),
+                kLauncherExe, m.launcher.cpuToVisible.back(), kFloorExe, m.floor.cpuToVisible.back(),
+                kFloorIconsExe, m.floorIcons.cpuToVisible.back(), kLauncherExe,
+                m.launcher.clickToHandOver.back(), kFloorExe, m.floor.clickToHandOver.back(),
+                m.bareCreateProcess.back());
     }
 
     std::string error;

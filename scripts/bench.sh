@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
+# Usage: bash scripts/bench.sh [--rounds N] [--paints N] [--paint-every N] [--bmp N] [--help]
+#
 # Benchmarks INSTALL.EXE against floor.exe (the least program that shows the same dialog)
 # and floor-icons.exe (the same, setting the dialog's icon): sets up what is missing, builds
 # the product tree, runs the driver bench.exe under Wine on a private virtual display and
 # prints the results, which it also writes to build/bench/results.md together with the size
 # split of INSTALL.EXE and floor.exe, by section and by the link map.
 #
-#   bash scripts/bench.sh [--rounds N] [--paints N] [--paint-every N] [--bmp N]
+#   --rounds N        rounds, each running every program once (default 250)
+#   --paints N        repaints of each dialog in the rounds that repaint (default 1000)
+#   --paint-every N   repaint in every Nth round (default 10)
+#   --bmp N           BMP loads and stores (default 200)
 #
-# The options go to the driver (defaults: 250 rounds, 1000 repaints in every 10th round, 200
-# BMP operations). A run of 250 rounds takes about nine minutes.
+# Every N is a whole number of 1 or more. A run of 250 rounds takes about nine minutes.
 set -euo pipefail
+source "$(dirname "$0")/options.sh"
+answer_help "$@"
+driver_options=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds | --paints | --paint-every | --bmp)
+      if [ $# -lt 2 ] || ! [[ $2 =~ ^[1-9][0-9]*$ ]]; then
+        refuse "$1 takes a whole number of 1 or more${2+, not \"$2\"}"
+      fi
+      driver_options+=("$1" "$2")
+      shift 2
+      ;;
+    *) refuse "unknown option: $1" ;;
+  esac
+done
 source "$(dirname "$0")/prepare.sh" bench
 out="$root/build/bench"
 driver="$product/bench/bench.exe"
@@ -131,8 +150,8 @@ export WINE_ENV_XVFB=1
 trap wine_env_teardown EXIT
 wine_env_setup "$out/state"
 
-echo "bench: running $driver $*" >&2
-(cd "$out" && wine "$driver" --out results.md --machine "$(machine_kind)" "$@" </dev/null >/dev/null)
+echo "bench: running $driver ${driver_options[*]}" >&2
+(cd "$out" && wine "$driver" --out results.md --machine "$(machine_kind)" "${driver_options[@]}" </dev/null >/dev/null)
 {
   echo
   echo "Sizes (i686-w64-mingw32-objdump -h):"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
+# Usage: bash scripts/bootstrap.sh [--help]
+#
 # Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
 # i686 cross compiler, NSIS for the demo setup, xorriso for the disc image, 32- and 64-bit
 # Wine, a virtual display, CMake, GoogleTest's sources and ImageMagick for screenshots.
-# Only Debian's packages; quick and silent when all is there.
+# Only Debian's packages; quick and silent when all is there. Needs root or sudo when
+# something is missing. run.sh, test.sh and bench.sh call it first.
 set -euo pipefail
+source "$(dirname "$0")/options.sh"
+take_no_options "$@"
 
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
@@ -16,6 +21,8 @@ packages=(
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
   libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
+  perl util-linux                               # run.sh: its wait for every program of a run; flock
+  python3                                       # res/art/make_art.py (the scripts' test asks its --help)
 )
 
 missing=()
@@ -47,8 +54,11 @@ if [ $need_i386 -eq 1 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq >/dev/null
-if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/bootstrap-apt.log 2>&1; then
-  echo "bootstrap: apt-get install failed; see /tmp/bootstrap-apt.log" >&2
-  tail -n 20 /tmp/bootstrap-apt.log >&2
+# A log of this run's own: a fixed name in /tmp could be another user's file or link.
+log=$(mktemp "${TMPDIR:-/tmp}/bootstrap-apt.XXXXXX.log")
+if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+  echo "bootstrap: apt-get install failed; see $log" >&2
+  tail -n 20 "$log" >&2
   exit 1
 fi
+rm -f "$log"

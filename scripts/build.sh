@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
+# Usage: bash scripts/build.sh [--tests] [--help]
+#
 # Builds the product tree (build/product: INSTALL.EXE, the demo programs and the demo disc)
-# and, with --tests, the test tree (build/tests) on top of it.
+# and, with --tests, the test tree (build/tests) on top of it. One build at a time: a second
+# build command waits here until the first has finished.
 set -euo pipefail
+source "$(dirname "$0")/options.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+answer_help "$@"
+tests=0
+for arg in "$@"; do
+  case $arg in
+    --tests) tests=1 ;;
+    *) refuse "unknown option: $arg" ;;
+  esac
+done
+
+# Two builds at once in the same folders would each rewrite the files the other is reading
+# (CMake's generated files, the linker script): the second waits for the first.
+mkdir -p "$root/build"
+exec 9>"$root/build/build.lock"
+if ! flock -n 9; then
+  echo "build: waiting for another build to finish" >&2
+  flock 9
+fi
 
 cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/product" -j "$jobs" >/dev/null
 
-if [ "${1:-}" = "--tests" ]; then
+if [ "$tests" = 1 ]; then
   cmake -S "$root/tests" -B "$root/build/tests" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32-posix.cmake" \
     -DPRODUCT_BIN="$root/build/product" >/dev/null

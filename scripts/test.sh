@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
+# Usage: bash scripts/test.sh [--help] [CTEST OPTION...]
+#
 # Sets up what is missing, builds both trees and runs every test under Wine: the unit tests
 # of each layer and the end-to-end tests of the real INSTALL.EXE, on a private virtual
 # display in a Wine prefix of this run's own, with the disc image as cdrom drive D:.
-# Then the disc's whole cycle (the end-to-end cases DiscCycleTest.*) once more on each
-# Windows of the matrix below, side by side, each in a prefix and on a display of its own.
+# Then the disc's whole cycle (the end-to-end cases DiscCycleTest.*) once more under Wine
+# set to Windows 98, XP and 10 and in a 64-bit prefix, side by side, each in a prefix and on
+# a display of its own.
 # Prints ctest's summary and one line per matrix setting; non-zero on a failure.
 #
-#   bash scripts/test.sh [CTEST OPTIONS]
-#
-# With ctest options (-R PATTERN, say) only the main run runs, with those options.
+# With ctest options (-R PATTERN, say) only the main run runs, with those options; an
+# option that ctest does not list in its --help is refused (exit code 2).
 set -euo pipefail
+source "$(dirname "$0")/options.sh"
+answer_help "$@"
+# ctest itself runs on past an option it does not know.
+if unknown=$(unknown_ctest_option "$@"); then
+  refuse "ctest does not know $unknown (see ctest --help)"
+fi
 source "$(dirname "$0")/prepare.sh" test --tests
 
 tests="$root/build/tests"

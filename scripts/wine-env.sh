@@ -4,11 +4,12 @@
 #                              template), a display (a private Xvfb when there is none), a Wine
 #                              virtual desktop of 1024x768 and a warm persistent wineserver.
 #                              Exports WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY.
-#   wine_env_teardown          stops that prefix's wineserver and the Xvfb started here.
+#                              Records the display in STATE_DIR/display for wine_env_join.
+#   wine_env_join STATE_DIR    uses the prefix STATE_DIR/prefix that another run set up, as it
+#                              is: its running server, its background programs and its display.
+#                              Fails when its server does not run or its display does not work.
+#   wine_env_teardown          stops that prefix's wineserver and the Xvfb started for it.
 #   wine_env_screenshot FILE   saves a PNG of the whole screen.
-#   wine_env_wait_programs [S] waits (at most S seconds, default for ever) until no Windows
-#                              program of the prefix runs but Wine's own background ones;
-#                              `wineserver -w` would wait for ever on the persistent server.
 #
 # Settings (environment):
 #   WINE_ENV_XVFB=1            always use a private Xvfb, even when DISPLAY works (the tests do).
@@ -150,6 +151,13 @@ _wine_env_start_xvfb() {
   return 1
 }
 
+_wine_env_export() {
+  export WINEARCH=${WINE_ENV_ARCH:-win32}
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset WINESERVER WINELOADER
+}
+
 wine_env_setup() {
   local state=${1:?usage: wine_env_setup STATE_DIR} template log
   # A second call in the same shell starts again from nothing.
@@ -171,10 +179,7 @@ wine_env_setup() {
     _wine_env_start_xvfb "$log" || return 1
   fi
 
-  export WINEARCH=${WINE_ENV_ARCH:-win32}
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  unset WINESERVER WINELOADER
+  _wine_env_export
 
   if command -v flock >/dev/null 2>&1; then
     mkdir -p "$(dirname "$template")"
@@ -216,6 +221,29 @@ wine_env_setup() {
     _wine_env_say "wine cannot run a program, see $log"
     return 1
   }
+  echo "$DISPLAY ${WINE_ENV_XVFB_PID:-0}" >"$state/display"
+  return 0
+}
+
+wine_env_join() {
+  local state=${1:?usage: wine_env_join STATE_DIR} display xvfb
+  wine_env_teardown
+  state=$(cd "$state" && pwd)
+  read -r display xvfb 2>/dev/null <"$state/display" || return 1
+  _wine_env_export
+  WINEPREFIX="$state/prefix" wineserver -k0 2>/dev/null || return 1
+  # The Xvfb that the run which set the prefix up started (for the last run to stop) must
+  # still be the one that holds the display's lock, not a process that got its number since.
+  if [ "$xvfb" != 0 ] && [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X${display#:}-lock")" != "$xvfb" ]; then
+    return 1
+  fi
+  DISPLAY=$display _wine_env_display_works || return 1
+  if [ "$xvfb" != 0 ]; then
+    WINE_ENV_XVFB_PID=$xvfb
+    WINE_ENV_OLD_DISPLAY=${DISPLAY:-}
+  fi
+  export DISPLAY=$display WINEPREFIX="$state/prefix"
+  WINE_ENV_PREFIX=$WINEPREFIX
   return 0
 }
 
@@ -270,42 +298,6 @@ wine_env_teardown() {
     unset WINE_ENV_OLD_DISPLAY
   fi
   return 0
-}
-
-# Wine's background processes, by the command line Wine gives them.
-_wine_env_is_background() {
-  case "$1" in
-    *wineserver* | *'\services.exe'* | *'\winedevice.exe'* | *'\plugplay.exe'* | \
-      *'\svchost.exe'* | *'\explorer.exe'* | *'\rpcss.exe'* | *'\conhost.exe'*) return 0 ;;
-  esac
-  return 1
-}
-
-wine_env_wait_programs() {
-  local limit=${1:-0} start=$SECONDS pid cmd busy
-  [ -n "${WINE_ENV_PREFIX:-}" ] || return 0
-  while :; do
-    busy=0
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      # Wine's programs only (this shell has WINEPREFIX too), and of this prefix only.
-      case "$(readlink "/proc/$pid/exe" 2>/dev/null)" in
-        */wine*) ;;
-        *) continue ;;
-      esac
-      { tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINE_ENV_PREFIX"; } \
-        2>/dev/null || continue
-      cmd=$({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null) || continue
-      if [ -n "$cmd" ] && ! _wine_env_is_background "$cmd"; then
-        busy=1
-        break
-      fi
-    done
-    [ "$busy" = 1 ] || return 0
-    if [ "$limit" -gt 0 ] && [ $((SECONDS - start)) -ge "$limit" ]; then
-      return 1
-    fi
-    sleep 0.5
-  done
 }
 
 wine_env_screenshot() {

@@ -871,7 +871,22 @@ def write_ico(path):
         f.write(out)
 
 
+USAGE = """Usage: /usr/bin/python3 res/art/make_art.py [--help]
+
+Makes the game's artwork anew and overwrites res/title.bmp, res/install.ico,
+res/setup-side.bmp and res/setup-header.bmp (about 12 seconds). Needs ImageMagick and
+the URW fonts (Debian packages imagemagick and fonts-urw-base35)."""
+
+
 def main():
+    # Nothing to choose: any argument but --help is refused before a file is overwritten.
+    args = sys.argv[1:]
+    if args in (["--help"], ["-h"]):
+        print(USAGE)
+        return
+    if args:
+        sys.stderr.write("make_art: unknown option: %s\n\n%s\n" % (args[0], USAGE))
+        sys.exit(2)
     if not os.path.exists(CONVERT):
         sys.exit("needs ImageMagick at %s (Debian package imagemagick)" % CONVERT)
     if not os.path.exists(FONT_BOLD):

@@ -1,0 +1,77 @@
+# shellcheck shell=bash
+# What every script does with its command line: its usage is the comment block at its top
+# (from the line after "#!" to the first line that is not a comment), printed by --help and
+# with every refusal. Source it first:
+#
+#   source "$(dirname "$0")/options.sh"
+#   usage              prints the usage
+#   refuse MESSAGE     says what is wrong, prints the usage, exits with code 2
+#   answer_help ARG... prints the usage and exits (code 0) when an argument is -h or --help
+#   take_no_options ARG...   the same, and refuses any other argument
+#   unknown_ctest_option ARG...   prints the first argument that is neither an option ctest
+#                      lists in its --help nor the value of one; fails when there is none
+
+usage() {
+  sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"
+}
+
+refuse() {
+  echo "$(basename "$0" .sh): $*" >&2
+  echo >&2
+  usage >&2
+  exit 2
+}
+
+answer_help() {
+  local arg
+  for arg in "$@"; do
+    case $arg in
+      -h | --help) usage; exit 0 ;;
+    esac
+  done
+}
+
+take_no_options() {
+  answer_help "$@"
+  [ $# -eq 0 ] || refuse "unknown option: $1"
+}
+
+# ctest's options as its --help lists them, one per line, with "=" after those that take a
+# value ("-R <regex>, --tests-regex <regex>" gives "-R=" and "--tests-regex=").
+_ctest_options() {
+  ctest --help | awk '
+    /^  [-\/]/ {
+      line = $0
+      sub(/ += .*/, "", line)                      # the description
+      n = split(line, parts, /, */)
+      for (i = 1; i <= n; i++) {
+        part = parts[i]; sub(/^ +/, "", part)
+        if (part !~ /^-/) continue                 # a piece of "[Start,End,...]"
+        name = part; sub(/[ =\[<].*/, "", name)
+        rest = substr(part, length(name) + 1)
+        print name (rest ~ /^ +[<\[a-z]/ ? "=" : "")
+      }
+    }'
+}
+
+unknown_ctest_option() {
+  local known arg name
+  known=$(_ctest_options)
+  while [ $# -gt 0 ]; do
+    arg=$1
+    shift
+    case $arg in
+      -*) ;;
+      *) echo "$arg"; return 0 ;;   # a value where no option takes one
+    esac
+    name=${arg%%=*}
+    if grep -qxF -- "$name=" <<<"$known"; then
+      # The value follows as the next argument unless it is attached with "=".
+      [ "$name" != "$arg" ] || [ $# -eq 0 ] || shift
+    elif ! grep -qxF -- "$name" <<<"$known"; then
+      echo "$arg"
+      return 0
+    fi
+  done
+  return 1
+}

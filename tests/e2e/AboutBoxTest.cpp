@@ -90,9 +90,11 @@ TEST_F(AboutBoxTest, EveryWayOfClosingItReturnsToTheInstallDialog)
         EXPECT_TRUE(CWait::Until([&] {
             return m_dialog.IsEnabled() && CWindow::Foreground() == m_dialog;
         })) << "the Install dialog is not active again";
+        // The closing input goes no further than the box.
+        ASSERT_TRUE(CUserInput::WaitUntilHandled(m_dialog));
         ASSERT_TRUE(m_pLauncher->IsRunning());
+        ASSERT_TRUE(m_dialog.IsVisible());
     }
-    EXPECT_TRUE(CWait::StaysFalse([&] { return !m_pLauncher->IsRunning(); }, 500));
     EXPECT_TRUE(DemoLog().Lines().empty()) << DemoLog().Text();
 }
 

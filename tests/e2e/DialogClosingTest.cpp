@@ -48,10 +48,8 @@ TEST_P(DialogClosingTest, EndsTheLauncherWithoutHandOver)
     ASSERT_TRUE(record.has_value());
 
     ASSERT_TRUE(closing.perform(dialog));
-    ASSERT_TRUE(pLauncher->WaitForExit(CWait::kTimeout)) << "the launcher did not end";
+    EXPECT_TRUE(EndsWithoutHandOver(*pLauncher));
     EXPECT_FALSE(dialog.Exists());
-    EXPECT_TRUE(CWait::StaysFalse([&] { return !DemoLog().Text().empty(); }, 500))
-        << "it handed over: " << DemoLog().Text();
     // Nothing is written on the way out.
     EXPECT_EQ(CRegistryRecord::Values(), record);
 }

@@ -174,6 +174,7 @@ TEST_P(DialogFrameTest, SystemMenuEndsWithSeparatorAndAboutItem)
     EXPECT_EQ(about.Owner(), m_dialog);
     ASSERT_TRUE(CUserInput::Press(about, VK_ESCAPE));
     EXPECT_TRUE(CWindowFinder::WaitUntilGone(about));
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(m_dialog));
     EXPECT_TRUE(m_pLauncher->IsRunning());
 }
 
@@ -181,8 +182,6 @@ TEST_P(DialogFrameTest, MinimisedShowsTheIconAndRestoresThePicture)
 {
     CUserInput::PostSysCommand(m_dialog, SC_MINIMIZE);
     ASSERT_TRUE(CWait::Until([&] { return IsIconic(m_dialog.Handle()) != FALSE; }));
-    ASSERT_TRUE(m_pLauncher->WaitForIdle(CWait::kTimeout));
-    Screenshots().SaveScreen("minimised");
 
     RECT rcClient = m_dialog.ClientRect();
     if (rcClient.right >= 32 && rcClient.bottom >= 32) {
@@ -197,11 +196,14 @@ TEST_P(DialogFrameTest, MinimisedShowsTheIconAndRestoresThePicture)
     } else {
         // Wine shows a minimised window as a short caption bar without a client area: there
         // the caption's small icon is what a user sees.
-        CPixelBlock shown = CPixelBlock::GrabScreen(m_dialog.Rect());
         int cxSmall = GetSystemMetrics(SM_CXSMICON);
-        EXPECT_TRUE(FindIcon(shown, Resources(), 32, cxSmall) || FindIcon(shown, Resources(), cxSmall, cxSmall))
-            << "icon 128 is not shown in the minimised window";
+        EXPECT_TRUE(CWait::Until([&] {
+            CPixelBlock shown = CPixelBlock::GrabScreen(m_dialog.Rect());
+            return FindIcon(shown, Resources(), 32, cxSmall)
+                || FindIcon(shown, Resources(), cxSmall, cxSmall);
+        })) << "icon 128 is not shown in the minimised window";
     }
+    Screenshots().SaveScreen("minimised");
 
     CUserInput::PostSysCommand(m_dialog, SC_RESTORE);
     ASSERT_TRUE(CWait::Until([&] { return !IsIconic(m_dialog.Handle()); }));

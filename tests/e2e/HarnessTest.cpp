@@ -1,11 +1,13 @@
 // The harness proved on windows of its own (tests/e2e/fixtures): finding a message box and
 // a dialog of another process, reading them, pressing their buttons and keys with real
-// input, telling icons apart, answering help requests, and writing PNG files.
+// input, telling icons apart, answering help requests, finding what a process started, and
+// writing PNG files.
 #include "CE2eTest.h"
 #include "CFileSystem.h"
 #include "CIconMatcher.h"
 #include "CPixelBlock.h"
 #include "CPngWriter.h"
+#include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
 #include "CWindowFinder.h"
@@ -48,6 +50,22 @@ TEST_F(HarnessTest, MessageBoxIsReadAndAnsweredByMouse)
     EXPECT_TRUE(CWindowFinder::WaitUntilGone(window));
     ASSERT_TRUE(box.WaitForExit(CWait::kTimeout));
     EXPECT_EQ(box.ExitCode(), static_cast<DWORD>(IDNO));
+}
+
+TEST_F(HarnessTest, ProgramsStartedByAProcessAreFoundAfterItEnds)
+{
+    CProcess& earlier = StartFixture("msgbox 0|Harness Earlier|first");
+    ASSERT_TRUE(WaitForDialog(earlier, "Harness Earlier"));
+    CProcess& parent = StartFixture("spawn msgbox 0|Harness Child|started");
+    ASSERT_TRUE(parent.WaitForExit(CWait::kTimeout));
+    ASSERT_EQ(parent.ExitCode(), 0u);
+    CWindowQuery query;
+    query.caption = "Harness Child";
+    CWindow child = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(CProcessJanitor::StartedBy(parent.Handle()), std::vector<DWORD>{child.ProcessId()});
+    // The test started the earlier fixture itself; that started nothing.
+    EXPECT_TRUE(CProcessJanitor::StartedBy(earlier.Handle()).empty());
 }
 
 TEST_F(HarnessTest, MessageBoxIconsAreToldApart)
@@ -112,7 +130,8 @@ TEST_F(HarnessTest, DialogControlsFocusAndKeys)
 
     // A real click on a disabled button does nothing; Alt+T presses "&Third".
     ASSERT_TRUE(CUserInput::Click(dialog.Control(IDC_FIXTURE_SECOND)));
-    EXPECT_TRUE(CWait::StaysFalse([&] { return !fixture.IsRunning(); }, 500));
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(dialog));
+    EXPECT_TRUE(fixture.IsRunning());
     ASSERT_TRUE(CUserInput::PressAlt(dialog, 'T'));
     ASSERT_TRUE(fixture.WaitForExit(CWait::kTimeout));
     EXPECT_EQ(fixture.ExitCode(), static_cast<DWORD>(IDC_FIXTURE_THIRD));
@@ -137,9 +156,11 @@ TEST_F(HarnessTest, SystemMenuAndSysCommand)
     // wait behind it); the second one ends it.
     ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
     EXPECT_TRUE(CWindowFinder::WaitUntilGone(menu));
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(dialog));
     EXPECT_TRUE(dialog.IsInMenuMode());
     ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
     EXPECT_TRUE(CWait::Until([&] { return !dialog.IsInMenuMode(); }));
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(dialog));
     EXPECT_TRUE(fixture.IsRunning());
 
     CUserInput::PostSysCommand(dialog, SC_CLOSE);

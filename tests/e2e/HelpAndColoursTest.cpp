@@ -76,8 +76,9 @@ TEST_P(HelpRequestTest, F1AsksForTheDialogsContext)
 
     for (WORD modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
         ASSERT_TRUE(CUserInput::Press(target, VK_F1, modifier));
-    EXPECT_TRUE(CWait::StaysFalse([&] { return !HelpViewer().Requests().empty(); }, 500))
-        << "F1 with a modifier held asked for help";
+    // WinHelpA sends its request, so the stand-in has it before the key is handled.
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(target));
+    EXPECT_TRUE(HelpViewer().Requests().empty()) << "F1 with a modifier held asked for help";
 
     ASSERT_TRUE(CUserInput::Press(target, VK_F1));
     ASSERT_TRUE(HelpViewer().WaitForRequests(1)) << "F1 asked the help viewer nothing";
@@ -89,9 +90,8 @@ TEST_P(HelpRequestTest, F1AsksForTheDialogsContext)
     EXPECT_EQ(CWindow(requests[0].hwndCaller).ProcessId(), m_pLauncher->Id());
 
     // The viewer accepted: no failure box, and the dialog carries on.
-    EXPECT_TRUE(CWait::StaysFalse([&] {
-        return CWindowFinder::DialogsOf(m_pLauncher->Id()).size() != nWindows;
-    }, 500));
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(target));
+    EXPECT_EQ(CWindowFinder::DialogsOf(m_pLauncher->Id()).size(), nWindows);
     EXPECT_TRUE(target.IsEnabled());
     EXPECT_TRUE(m_pLauncher->IsRunning());
 }

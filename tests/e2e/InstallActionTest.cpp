@@ -130,15 +130,14 @@ TEST_F(InstallActionTest, RefusesOnceUninstallIsThereAndQuitStillWorks)
                                                         kInstalledText,
                                                         std::string("install-error-") + c.name));
         CWindow install = dialog.Control(kInstallButton);
-        EXPECT_FALSE(install.IsEnabled()) << "\"&Install\" is still enabled";
+        EXPECT_TRUE(WaitUntilDisabled(install)) << "\"&Install\" is still enabled";
         EXPECT_TRUE(dialog.Control(kQuitButton).IsEnabled());
         // A user's click on the greyed button does nothing.
         ASSERT_TRUE(CUserInput::Click(install));
         EXPECT_TRUE(NothingHappens(*pLauncher, dialog));
 
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
-        EXPECT_TRUE(pLauncher->WaitForExit(CWait::kTimeout)) << "\"&Beenden\" did not end it";
-        EXPECT_TRUE(DemoLog().Text().empty()) << DemoLog().Text();
+        EXPECT_TRUE(EndsWithoutHandOver(*pLauncher)) << "after \"&Beenden\"";
     }
 }
 

@@ -48,15 +48,15 @@ TEST_F(InstallDialogTest, AboutCommandsOpenTheAboutBoxOtherCommandsKeepTheirEffe
 
     // 0x0020 is nobody's command: nothing to see.
     CUserInput::PostSysCommand(m_dialog, 0x0020);
-    EXPECT_TRUE(CWait::StaysFalse([&] {
-        return WindowCount() != 1 || !m_dialog.IsVisible() || !m_pLauncher->IsRunning();
-    }, 1000));
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(m_dialog));
+    EXPECT_TRUE(m_pLauncher->IsRunning());
+    EXPECT_EQ(WindowCount(), 1u);
+    EXPECT_TRUE(m_dialog.IsVisible());
     EXPECT_TRUE(m_dialog.IsEnabled());
 
     // The system's own commands work as in any dialog.
     CUserInput::PostSysCommand(m_dialog, SC_CLOSE);
-    EXPECT_TRUE(m_pLauncher->WaitForExit(CWait::kTimeout)) << "SC_CLOSE did not end the launcher";
-    EXPECT_TRUE(DemoLog().Lines().empty()) << DemoLog().Text();
+    EXPECT_TRUE(EndsWithoutHandOver(*m_pLauncher)) << "after SC_CLOSE";
 }
 
 TEST_F(InstallDialogTest, TakesNoInputWhileTheAboutBoxIsOpen)
@@ -70,9 +70,9 @@ TEST_F(InstallDialogTest, TakesNoInputWhileTheAboutBoxIsOpen)
     // A click on "&Install" (without bringing the dialog to the front first) does nothing.
     RECT rc = m_dialog.Control(kInstallButton).Rect();
     CUserInput::ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    EXPECT_TRUE(CWait::StaysFalse([&] {
-        return !DemoLog().Lines().empty() || !m_pLauncher->IsRunning() || !about.IsVisible();
-    }, 1000)) << "the click reached the Install dialog";
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(m_dialog));
+    EXPECT_TRUE(m_pLauncher->IsRunning() && about.IsVisible() && DemoLog().Lines().empty())
+        << "the click reached the Install dialog";
 
     ASSERT_TRUE(CUserInput::Press(about, VK_RETURN));
     ASSERT_TRUE(CWindowFinder::WaitUntilGone(about));
@@ -80,6 +80,7 @@ TEST_F(InstallDialogTest, TakesNoInputWhileTheAboutBoxIsOpen)
         return m_dialog.IsEnabled() && CWindow::Foreground() == m_dialog
             && m_dialog.ActiveInThread() == m_dialog;
     })) << "the Install dialog is not active again; the foreground is " << CWindow::Foreground();
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(m_dialog));
     EXPECT_EQ(m_dialog.Focus(), m_dialog.Control(kInstallButton));
     // It takes input again: Enter presses "&Install", which still has the focus.
     ASSERT_TRUE(CUserInput::Press(m_dialog, VK_RETURN));

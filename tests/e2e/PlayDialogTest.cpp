@@ -64,6 +64,7 @@ TEST_F(PlayDialogTest, AboutItemOpensTheAboutBoxHereToo)
     EXPECT_TRUE(CWait::Until([&] {
         return m_dialog.IsEnabled() && CWindow::Foreground() == m_dialog;
     })) << "the Play / Uninstall dialog is not active again";
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(m_dialog));
     EXPECT_TRUE(m_pLauncher->IsRunning());
 }
 

@@ -113,7 +113,7 @@ TEST_F(PlayUninstallActionTest, StartRefusesWithoutPathAndUninstallStillWorks)
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kStartButton)));
     ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kPlayErrorCaption,
                                                     kGameDeletedText, "play-error"));
-    EXPECT_FALSE(dialog.Control(kStartButton).IsEnabled()) << "\"&Starten\" is still enabled";
+    EXPECT_TRUE(WaitUntilDisabled(dialog.Control(kStartButton))) << "\"&Starten\" is still enabled";
     ASSERT_TRUE(dialog.Control(kUninstallButton).IsEnabled());
     std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kUninstallButton);
     EXPECT_EQ(lines, (std::vector<CDemoLogLine>{{"QZDEMO", " -f\"C:\\TOOLS\\X.LOG\"", Disc()}}));
@@ -131,8 +131,7 @@ TEST_F(PlayUninstallActionTest, KeyboardStillWorksAfterARefusalByKeyboard)
     ASSERT_TRUE(CUserInput::Press(dialog, VK_RETURN));
     ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kPlayErrorCaption,
                                                     kGameDeletedText, "play-error-by-keyboard"));
-    ASSERT_FALSE(dialog.Control(kStartButton).IsEnabled());
-    ASSERT_TRUE(pLauncher->WaitForIdle(CWait::kTimeout));
+    ASSERT_TRUE(WaitUntilDisabled(dialog.Control(kStartButton)));
     CWindow focus = dialog.Focus();
     EXPECT_TRUE(focus && focus.Parent() == dialog && focus.IsEnabled())
         << "the focus is on " << focus;
@@ -217,7 +216,7 @@ TEST_F(PlayUninstallActionTest, UninstallRemovedWhileOpenIsFoundMissing)
     ASSERT_TRUE(CUserInput::Click(dialog.Control(kUninstallButton)));
     ASSERT_NO_FATAL_FAILURE(CheckMessageBoxAndClose(*pLauncher, dialog, kUninstallerCaption,
                                                     kUninstalledText, "uninstalled"));
-    EXPECT_FALSE(dialog.Control(kUninstallButton).IsEnabled())
+    EXPECT_TRUE(WaitUntilDisabled(dialog.Control(kUninstallButton)))
         << "\"&Uninstall\" is still enabled";
     // Only its own button: "&Starten" still starts the game.
     std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kStartButton);

@@ -55,6 +55,8 @@ public:
     bool WaitForExit(DWORD dwTimeout) const { return WaitForProcessExit(m_hProcess, dwTimeout); }
     std::optional<DWORD> ExitCode() const { return ProcessExitCode(m_hProcess); }
     // Waits until the program waits for user input with nothing left to do (first paint done).
+    // Only the first time counts: under Wine it returns at once ever after, even while the
+    // program is busy with an input (CUserInput::WaitUntilHandled waits for that).
     bool WaitForIdle(DWORD dwTimeout) const;
     // Ends the program at once, if it still runs, and waits until it is gone.
     void Terminate();

@@ -19,9 +19,17 @@ bool Matches(const char* pszName, const std::string& pattern)
     return lstrcmpiA(pszName, pattern.c_str()) == 0;
 }
 
-}  // namespace
+// When the process was created, in 100 ns units; 0 when that cannot be read.
+ULONGLONG CreationTime(HANDLE hProcess)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(hProcess, &created, &exited, &kernel, &user))
+        return 0;
+    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
 
-std::vector<DWORD> CProcessJanitor::Find(const std::vector<std::string>& patterns)
+// The ids of the running processes but this one for which isWanted(entry) is true.
+template <class F> std::vector<DWORD> RunningProcesses(F isWanted)
 {
     std::vector<DWORD> ids;
     HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -31,16 +39,39 @@ std::vector<DWORD> CProcessJanitor::Find(const std::vector<std::string>& pattern
     entry.dwSize = sizeof entry;
     for (BOOL bMore = Process32First(hSnapshot, &entry); bMore;
          bMore = Process32Next(hSnapshot, &entry)) {
-        if (entry.th32ProcessID == GetCurrentProcessId())
-            continue;
-        for (const std::string& pattern : patterns)
-            if (Matches(entry.szExeFile, pattern)) {
-                ids.push_back(entry.th32ProcessID);
-                break;
-            }
+        if (entry.th32ProcessID != GetCurrentProcessId() && isWanted(entry))
+            ids.push_back(entry.th32ProcessID);
     }
     CloseHandle(hSnapshot);
     return ids;
+}
+
+}  // namespace
+
+std::vector<DWORD> CProcessJanitor::Find(const std::vector<std::string>& patterns)
+{
+    return RunningProcesses([&](const PROCESSENTRY32& entry) {
+        for (const std::string& pattern : patterns)
+            if (Matches(entry.szExeFile, pattern))
+                return true;
+        return false;
+    });
+}
+
+std::vector<DWORD> CProcessJanitor::StartedBy(HANDLE hParent)
+{
+    DWORD dwParentId = GetProcessId(hParent);
+    ULONGLONG parentCreated = CreationTime(hParent);
+    return RunningProcesses([&](const PROCESSENTRY32& entry) {
+        if (entry.th32ParentProcessID != dwParentId)
+            return false;
+        HANDLE hProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, entry.th32ProcessID);
+        if (hProcess == NULL)
+            return false;  // gone meanwhile
+        bool bLater = CreationTime(hProcess) >= parentCreated;
+        CloseHandle(hProcess);
+        return bLater;
+    });
 }
 
 int CProcessJanitor::EndAll(const std::vector<std::string>& patterns)

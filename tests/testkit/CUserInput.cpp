@@ -31,6 +31,28 @@ INPUT MouseInput(DWORD dwFlags, POINT pt)
     return input;
 }
 
+bool NeedsPaint(HWND hwnd)
+{
+    return GetUpdateRect(hwnd, NULL, FALSE) != FALSE;
+}
+
+BOOL CALLBACK FindChildToPaint(HWND hwnd, LPARAM lParam)
+{
+    if (!NeedsPaint(hwnd))
+        return TRUE;
+    *reinterpret_cast<bool*>(lParam) = true;
+    return FALSE;
+}
+
+// The window or one of its descendants waits to be painted.
+bool AnyNeedsPaint(HWND hwnd)
+{
+    bool bFound = NeedsPaint(hwnd);
+    if (!bFound)
+        EnumChildWindows(hwnd, FindChildToPaint, reinterpret_cast<LPARAM>(&bFound));
+    return bFound;
+}
+
 }  // namespace
 
 bool CUserInput::BringToFront(const CWindow& target)
@@ -138,6 +160,17 @@ bool CUserInput::OpenSystemMenu(const CWindow& target)
 void CUserInput::PostSysCommand(const CWindow& target, WPARAM command, LPARAM lParam)
 {
     PostMessageA(target.Handle(), WM_SYSCOMMAND, command, lParam);
+}
+
+bool CUserInput::WaitUntilHandled(const CWindow& window, DWORD dwTimeout)
+{
+    HWND hwnd = window.Handle();
+    if (!IsWindow(hwnd))
+        return true;
+    if (!IsWindowVisible(hwnd)
+        || !RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN))
+        return false;
+    return CWait::Until([&] { return !IsWindow(hwnd) || !AnyNeedsPaint(hwnd); }, dwTimeout);
 }
 
 }  // namespace testkit

@@ -4,9 +4,11 @@
 //
 // Every call returns once the events are queued, not once the target has taken them: the
 // events of successive calls reach the target in order, and a caller that reads what an
-// input changed waits for that change (CWait::Until and the like).
+// input changed waits for that change (CWait::Until and the like). A caller that checks that
+// an input changed nothing first waits for WaitUntilHandled, so that a late reaction is seen.
 #pragma once
 
+#include "CWait.h"
 #include "CWindow.h"
 
 #include <optional>
@@ -43,6 +45,16 @@ public:
     // Posts WM_SYSCOMMAND, as the system menu does when an item is chosen; posted, not
     // sent, because the command may run a modal loop.
     static void PostSysCommand(const CWindow& target, WPARAM command, LPARAM lParam = 0);
+
+    // The barrier after an input: true once the thread of window has handled every input
+    // event and posted message that had reached it before the call, with all that they set
+    // off on that thread (a message box it opened is open by then), or once the window is
+    // gone; false when that takes longer than dwTimeout. It marks window for repainting:
+    // a thread takes WM_PAINT from its queue only when no sent, posted or input message is
+    // left there, so the window (and each of its children) is painted again only after
+    // them. A sent message would not do: it is handled before the input queued before it.
+    // The window must be visible, or it is never painted.
+    static bool WaitUntilHandled(const CWindow& window, DWORD dwTimeout = CWait::kTimeout);
 };
 
 }  // namespace testkit

@@ -15,9 +15,4 @@ bool CWait::Until(const std::function<bool()>& condition, DWORD dwTimeout)
     }
 }
 
-bool CWait::StaysFalse(const std::function<bool()>& condition, DWORD dwTime)
-{
-    return !Until(condition, dwTime);
-}
-
 }  // namespace testkit

@@ -15,10 +15,9 @@ public:
     static constexpr DWORD kPoll = 20;
 
     // True as soon as condition() is true; false when it is still false after dwTimeout ms.
+    // (That something does NOT happen after an input is checked after a barrier instead:
+    // CUserInput::WaitUntilHandled.)
     static bool Until(const std::function<bool()>& condition, DWORD dwTimeout = kTimeout);
-    // For checks that something does NOT happen: true when condition() stays false for the
-    // whole time.
-    static bool StaysFalse(const std::function<bool()>& condition, DWORD dwTime);
 };
 
 }  // namespace testkit

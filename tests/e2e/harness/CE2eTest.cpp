@@ -181,6 +181,7 @@ CWindow CE2eTest::WaitForDialog(const CProcess& process, const std::string& capt
         return dialog;
     }
     process.WaitForIdle(dwTimeout);
+    CUserInput::WaitUntilHandled(dialog, dwTimeout);
     CPixelBlock::GrabScreenWhenSteady(dialog.Rect());
     return dialog;
 }
@@ -221,6 +222,19 @@ void CE2eTest::CheckMessageBoxAndClose(const CProcess& launcher, const CWindow& 
     ASSERT_TRUE(CWindowFinder::WaitUntilGone(box)) << "OK does not close the box";
     EXPECT_TRUE(CWait::Until([&] { return owner.IsEnabled(); }))
         << owner << " stays disabled after the box";
+    EXPECT_TRUE(CUserInput::WaitUntilHandled(owner)) << "the launcher is still busy";
+}
+
+::testing::AssertionResult CE2eTest::EndsWithoutHandOver(const CProcess& launcher)
+{
+    if (!launcher.WaitForExit(CWait::kTimeout))
+        return ::testing::AssertionFailure() << "the launcher did not end";
+    std::vector<DWORD> started = CProcessJanitor::StartedBy(launcher.Handle());
+    if (!started.empty())
+        return ::testing::AssertionFailure() << "it started process " << started[0];
+    if (!DemoLog().Text().empty())
+        return ::testing::AssertionFailure() << "it handed over: " << DemoLog().Text();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace e2e

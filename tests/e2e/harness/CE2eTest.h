@@ -88,11 +88,17 @@ protected:
     // A message box of the launcher in its own colours as a user sees it (a refusal of a
     // launch action, the help failure): exactly this caption and text, the exclamation icon,
     // one OK button, owned by owner (disabled meanwhile), white text on black and an OK button
-    // in the system's colours. A screenshot is saved as shot; the box is closed with OK and
-    // owner is enabled again.
+    // in the system's colours.
+    // A screenshot is saved as shot; the box is closed with OK, owner is enabled again, and
+    // the launcher has handled the closing (CUserInput::WaitUntilHandled on owner), so that
+    // what the launcher does once the box has returned is done.
     void CheckMessageBoxAndClose(const CProcess& launcher, const CWindow& owner,
                                  const std::string& caption, const std::string& text,
                                  const std::string& shot);
+    // Waits for the launcher to end; then true when it handed over to nothing: no program it
+    // started still runs, and none has logged its start. (A hand-over starts its program
+    // before the launcher ends, and each demo program logs first thing.)
+    ::testing::AssertionResult EndsWithoutHandOver(const CProcess& launcher);
 
 private:
     void EndEverything();

@@ -81,23 +81,24 @@ std::vector<CDemoLogLine> CLaunchActionTest::ClickAndHandOver(CProcess& launcher
                                                              const CWindow& dialog)
 {
     const std::string logBefore = DemoLog().Text();
+    if (!CUserInput::WaitUntilHandled(dialog))
+        return ::testing::AssertionFailure() << "the launcher is still busy with the input";
     CWindowQuery shown;
     shown.processId = launcher.Id();
-    std::string what;
-    bool bHappened = !CWait::StaysFalse([&] {
-        if (!launcher.IsRunning())
-            what = "the launcher ended";
-        else if (DemoLog().Text() != logBefore)
-            what = "a demo program started: " + DemoLog().Text();
-        else if (CWindowFinder::FindAll(shown) != std::vector<CWindow>{dialog})
-            what = "the launcher shows another window";
-        return !what.empty();
-    }, kQuietTime);
-    if (bHappened)
-        return ::testing::AssertionFailure() << what;
+    if (!launcher.IsRunning())
+        return ::testing::AssertionFailure() << "the launcher ended";
+    if (!CProcessJanitor::StartedBy(launcher.Handle()).empty() || DemoLog().Text() != logBefore)
+        return ::testing::AssertionFailure() << "a program started: " << DemoLog().Text();
+    if (CWindowFinder::FindAll(shown) != std::vector<CWindow>{dialog})
+        return ::testing::AssertionFailure() << "the launcher shows another window";
     if (!dialog.IsVisible() || !dialog.IsEnabled())
         return ::testing::AssertionFailure() << "the dialog is gone or disabled";
     return ::testing::AssertionSuccess();
+}
+
+bool CLaunchActionTest::WaitUntilDisabled(const CWindow& button)
+{
+    return CWait::Until([&] { return !button.IsEnabled(); });
 }
 
 }  // namespace e2e

@@ -12,9 +12,6 @@ namespace e2e {
 
 class CLaunchActionTest : public CE2eTest {
 protected:
-    // How long a test watches for something that must not happen.
-    static constexpr DWORD kQuietTime = 1500;
-
     void TearDown() override;
 
     // A copy of a demo program of the product tree (a path relative to it: kGameProgram,
@@ -30,9 +27,12 @@ protected:
     std::vector<CDemoLogLine> ClickAndHandOver(CProcess& launcher, const CWindow& dialog,
                                                int nButton, size_t nLines = 1);
 
-    // True when, for kQuietTime, the launcher keeps running, starts no demo program and shows
-    // no window besides its dialog; then the dialog must still be there and enabled.
+    // True when the launcher, once it has handled the input given so far
+    // (CUserInput::WaitUntilHandled), still runs, has started no program and shows no window
+    // besides its dialog, which is still there and enabled.
     ::testing::AssertionResult NothingHappens(const CProcess& launcher, const CWindow& dialog);
+    // A refusal disables its button once the box has returned: true once it is disabled.
+    static bool WaitUntilDisabled(const CWindow& button);
 private:
     std::vector<std::string> m_placed;
 };

@@ -9,6 +9,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 class AboutBoxTest : public CE2eTest {
 protected:

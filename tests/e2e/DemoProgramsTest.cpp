@@ -14,6 +14,8 @@
 namespace e2e {
 namespace {
 
+using namespace testkit;
+
 class DemoProgramsTest : public CE2eTest {
 protected:
     // The base class clears the record; the entry too may be left by a case that installed.

@@ -12,6 +12,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 const CUserAction kClosings[] = {
     {"Escape", [](const CWindow& d) { return CUserInput::Press(d, VK_ESCAPE); }},

@@ -14,6 +14,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 struct CFrameCase {
     const char* name;

@@ -17,6 +17,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 const char kDrive[] = "D:\\";
 const char kDiscLauncher[] = "D:\\INSTALL.EXE";

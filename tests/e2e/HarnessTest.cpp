@@ -19,6 +19,8 @@
 namespace e2e {
 namespace {
 
+using namespace testkit;
+
 class HarnessTest : public CE2eTest {
 protected:
     CProcess& StartFixture(const std::string& arguments)

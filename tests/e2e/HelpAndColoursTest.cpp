@@ -10,6 +10,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 enum class CWhere { InstallDialog, PlayDialog, AboutBox };
 

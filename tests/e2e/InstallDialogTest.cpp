@@ -10,6 +10,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 class InstallDialogTest : public CE2eTest {
 protected:

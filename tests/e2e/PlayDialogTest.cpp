@@ -13,6 +13,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 class PlayDialogTest : public CE2eTest {
 protected:

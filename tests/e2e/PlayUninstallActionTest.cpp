@@ -17,6 +17,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 // Any value that makes the launcher show the Play / Uninstall dialog; nothing lies there.
 const char kSomeUninstall[] = "C:\\Games\\Norvaly\\UNSETUP.EXE -fC:\\Games\\Norvaly\\UNSETUP.LOG";

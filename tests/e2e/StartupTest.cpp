@@ -17,6 +17,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 const char kUninstallCommand[] = "C:\\Games\\Norvaly\\UNSETUP.EXE -fC:\\Games\\Norvaly\\Inf.log";
 

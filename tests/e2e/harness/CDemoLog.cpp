@@ -7,6 +7,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 bool CDemoLogLine::operator==(const CDemoLogLine& other) const
 {
     return program == other.program && commandLine == other.commandLine

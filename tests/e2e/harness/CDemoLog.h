@@ -12,8 +12,6 @@
 
 namespace e2e {
 
-using namespace testkit;
-
 struct CDemoLogLine {
     std::string program;      // "SETUP", "QZDEMO" or "UNSETUP"
     std::string commandLine;  // byte for byte as the program got it
@@ -32,7 +30,7 @@ public:
     std::string Text() const;
     // Its complete lines; the command line is what lies between the first and the last '|'.
     std::vector<CDemoLogLine> Lines() const;
-    bool WaitForLines(size_t nCount, DWORD dwTimeout = CWait::kTimeout) const;
+    bool WaitForLines(size_t nCount, DWORD dwTimeout = testkit::CWait::kTimeout) const;
     bool Clear() const;
 
 private:

@@ -14,6 +14,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 namespace {
 
 std::string CurrentCaseName()

@@ -20,9 +20,6 @@
 
 namespace e2e {
 
-// The cases use the generic kit (tests/testkit) by its plain names.
-using namespace testkit;
-
 class CE2eTest : public ::testing::Test {
 public:
     // The file names of the demo programs that the launcher hands over to, and of the
@@ -54,37 +51,38 @@ protected:
     // The environment of the programs the case starts: the test's own with
     // NORVALY_DEMO_LOG, NORVALY_DEMO_QUIET and NORVALY_DEMO_TARGET set; change it before
     // starting a program.
-    CEnvironment& Environment() { return m_environment; }
+    testkit::CEnvironment& Environment() { return m_environment; }
 
     // Starts a program with Environment() (when info.environment is left as it is), ended at
     // the end of the case if it still runs. A failure to start is a test failure.
-    CProcess& Start(const std::string& program, const std::string& commandLine,
-                    const std::string& folder);
+    testkit::CProcess& Start(const std::string& program, const std::string& commandLine,
+                             const std::string& folder);
     // Disc()\INSTALL.EXE with the disc as current directory, started as a shell would: the
     // command line is the quoted program path, unless one is given.
-    CProcess& StartLauncher(const std::string& commandLine = std::string());
+    testkit::CProcess& StartLauncher(const std::string& commandLine = std::string());
     // Starts the launcher (StartLauncher, or program in folder when given, with its quoted
     // path as command line) and waits until its dialog with this caption is shown, idle and
     // drawn; an empty window, with a failure, otherwise.
-    CWindow OpenDialog(CProcess*& pLauncher, const std::string& caption,
-                       const std::string& program = std::string(),
-                       const std::string& folder = std::string());
+    testkit::CWindow OpenDialog(testkit::CProcess*& pLauncher, const std::string& caption,
+                                const std::string& program = std::string(),
+                                const std::string& folder = std::string());
     // Chooses the About item of dialog's system menu (the command it posts) and waits for the
     // About box as WaitForDialog does; the command may be another that names the item.
-    CWindow OpenAboutBox(const CProcess& launcher, const CWindow& dialog,
-                         WPARAM command = launcher::kAboutCommand);
+    testkit::CWindow OpenAboutBox(const testkit::CProcess& launcher,
+                                  const testkit::CWindow& dialog,
+                                  WPARAM command = launcher::kAboutCommand);
     // Runs the disc's SETUP.EXE quietly to its end, so the game is installed in kGameFolder
     // and the record written; its exit code (~0u when it did not end in time).
     DWORD InstallDemoGame();
 
     // The stand-in help viewer, created on first use and answering TRUE.
-    CHelpViewerStub& HelpViewer();
-    CScreenshot& Screenshots() { return *m_pScreenshots; }
+    testkit::CHelpViewerStub& HelpViewer();
+    testkit::CScreenshot& Screenshots() { return *m_pScreenshots; }
     // A shown dialog or message box of the process with exactly this caption, once the
     // process is idle and the window's pixels on the screen have settled; a failure (with a
     // screenshot) when none appears.
-    CWindow WaitForDialog(const CProcess& process, const std::string& caption,
-                          DWORD dwTimeout = CWait::kTimeout);
+    testkit::CWindow WaitForDialog(const testkit::CProcess& process, const std::string& caption,
+                                   DWORD dwTimeout = testkit::CWait::kTimeout);
     // A message box of the launcher in its own colours as a user sees it (a refusal of a
     // launch action, the help failure): exactly this caption and text, the exclamation icon,
     // one OK button, owned by owner (disabled meanwhile), white text on black and an OK button
@@ -92,13 +90,13 @@ protected:
     // A screenshot is saved as shot; the box is closed with OK, owner is enabled again, and
     // the launcher has handled the closing (CUserInput::WaitUntilHandled on owner), so that
     // what the launcher does once the box has returned is done.
-    void CheckMessageBoxAndClose(const CProcess& launcher, const CWindow& owner,
-                                 const std::string& caption, const std::string& text,
-                                 const std::string& shot);
+    void CheckMessageBoxAndClose(const testkit::CProcess& launcher,
+                                 const testkit::CWindow& owner, const std::string& caption,
+                                 const std::string& text, const std::string& shot);
     // Waits for the launcher to end; then true when it handed over to nothing: no program it
     // started still runs, and none has logged its start. (A hand-over starts its program
     // before the launcher ends, and each demo program logs first thing.)
-    ::testing::AssertionResult EndsWithoutHandOver(const CProcess& launcher);
+    ::testing::AssertionResult EndsWithoutHandOver(const testkit::CProcess& launcher);
 
 private:
     void EndEverything();
@@ -107,10 +105,10 @@ private:
     std::string m_caseFolder;
     std::string m_disc;
     CDemoLog m_demoLog{std::string()};
-    CEnvironment m_environment;
-    std::deque<CProcess> m_processes;
-    std::unique_ptr<CHelpViewerStub> m_pHelpViewer;
-    std::unique_ptr<CScreenshot> m_pScreenshots;
+    testkit::CEnvironment m_environment;
+    std::deque<testkit::CProcess> m_processes;
+    std::unique_ptr<testkit::CHelpViewerStub> m_pHelpViewer;
+    std::unique_ptr<testkit::CScreenshot> m_pScreenshots;
 };
 
 }  // namespace e2e

@@ -12,6 +12,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 namespace {
 
 bool IsWithin(const std::string& path, const std::string& folder)

@@ -24,15 +24,17 @@ protected:
     // Clicks the button and expects the launcher to end with 0 after starting a demo
     // program; returns the demo log's lines once there are nLines of them (the program's
     // line, and with it the drive line, if asked for).
-    std::vector<CDemoLogLine> ClickAndHandOver(CProcess& launcher, const CWindow& dialog,
-                                               int nButton, size_t nLines = 1);
+    std::vector<CDemoLogLine> ClickAndHandOver(testkit::CProcess& launcher,
+                                               const testkit::CWindow& dialog, int nButton,
+                                               size_t nLines = 1);
 
     // True when the launcher, once it has handled the input given so far
     // (CUserInput::WaitUntilHandled), still runs, has started no program and shows no window
     // besides its dialog, which is still there and enabled.
-    ::testing::AssertionResult NothingHappens(const CProcess& launcher, const CWindow& dialog);
+    ::testing::AssertionResult NothingHappens(const testkit::CProcess& launcher,
+                                              const testkit::CWindow& dialog);
     // A refusal disables its button once the box has returned: true once it is disabled.
-    static bool WaitUntilDisabled(const CWindow& button);
+    static bool WaitUntilDisabled(const testkit::CWindow& button);
 private:
     std::vector<std::string> m_placed;
 };

@@ -3,6 +3,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 CLauncherResources::CLauncherResources(const std::string& program)
 {
     m_hModule = LoadLibraryExA(program.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);

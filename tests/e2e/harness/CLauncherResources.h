@@ -12,8 +12,6 @@
 
 namespace e2e {
 
-using namespace testkit;
-
 class CLauncherResources {
 public:
     static constexpr int kIconId = 128;
@@ -36,8 +34,8 @@ public:
 
     // Icon 128 as the system loads it at cxImage by cyImage (the group's image of that size),
     // drawn with DrawIconEx at cxDraw by cyDraw on a plain background. Empty on failure.
-    CPixelBlock DrawIcon(int cxImage, int cyImage, int cxDraw, int cyDraw,
-                         COLORREF background) const;
+    testkit::CPixelBlock DrawIcon(int cxImage, int cyImage, int cxDraw, int cyDraw,
+                                  COLORREF background) const;
 
 private:
     HMODULE m_hModule = NULL;

@@ -8,6 +8,8 @@
 
 namespace e2e {
 
+using namespace testkit;
+
 namespace {
 
 const COLORREF kBlack = RGB(0, 0, 0);

@@ -19,12 +19,10 @@
 
 namespace e2e {
 
-using namespace testkit;
-
 // One way a user ends a dialog or starts an action, as a row of a case table.
 struct CUserAction {
     const char* name;
-    std::function<bool(const CWindow& dialog)> perform;
+    std::function<bool(const testkit::CWindow& dialog)> perform;
 };
 // Its name in the test names.
 void PrintTo(const CUserAction& action, std::ostream* os);
@@ -41,8 +39,8 @@ struct CTemplateControl {
 // Window and client size, and the controls in template order with their numbers, texts and
 // places, as the template gives them on this display (the reference dialog is made with the
 // same style, font and size).
-::testing::AssertionResult HasTemplateLayout(const CWindow& dialog,
-                                             const CReferenceDialog& reference,
+::testing::AssertionResult HasTemplateLayout(const testkit::CWindow& dialog,
+                                             const testkit::CReferenceDialog& reference,
                                              const std::vector<CTemplateControl>& controls);
 
 // rc lies in the middle of area, to a pixel.
@@ -50,30 +48,30 @@ struct CTemplateControl {
 
 // The client area shows the title picture with its top-left corner at (xMargin, 0), pixel for
 // pixel in the bitmap's colours, and black everywhere else; the controls are left out.
-::testing::AssertionResult ShowsTitlePicture(const CWindow& dialog,
+::testing::AssertionResult ShowsTitlePicture(const testkit::CWindow& dialog,
                                              const CLauncherResources& resources, int xMargin);
 // The margin the picture rule gives for a client area cxClient pixels wide.
 int TitlePictureMargin(int cxClient, int cxPicture);
 
 // Resizes the dialog from outside so that its client area is cxClient pixels wide, and has
 // it painted again.
-bool SetClientWidth(const CWindow& dialog, int cxClient);
+bool SetClientWidth(const testkit::CWindow& dialog, int cxClient);
 
 // A push button with the system's face and text colours (not the dialog's black and white).
-::testing::AssertionResult ShowsSystemColours(const CWindow& button);
+::testing::AssertionResult ShowsSystemColours(const testkit::CWindow& button);
 // The client area is black wherever no control stands.
-::testing::AssertionResult ShowsBlackAroundTheControls(const CWindow& dialog);
+::testing::AssertionResult ShowsBlackAroundTheControls(const testkit::CWindow& dialog);
 // A static control with white text on black and nothing else.
-::testing::AssertionResult ShowsWhiteTextOnBlack(const CWindow& text);
+::testing::AssertionResult ShowsWhiteTextOnBlack(const testkit::CWindow& text);
 
 // Where in shown icon 128 appears, drawn from its cxImage image at cxDraw pixels square:
 // every pixel that the icon covers has the icon's colour there.
-std::optional<POINT> FindIcon(const CPixelBlock& shown, const CLauncherResources& resources,
-                              int cxImage, int cxDraw);
+std::optional<POINT> FindIcon(const testkit::CPixelBlock& shown,
+                              const CLauncherResources& resources, int cxImage, int cxDraw);
 
 // check() once it succeeds, or its last failure after dwTimeout ms: for what the screen shows
 // once the program has painted.
 ::testing::AssertionResult Eventually(const std::function<::testing::AssertionResult()>& check,
-                                      DWORD dwTimeout = CWait::kTimeout);
+                                      DWORD dwTimeout = testkit::CWait::kTimeout);
 
 }  // namespace e2e

@@ -17,8 +17,7 @@ const char kOldProcProp[] = "AfxOldWndProc";
 // (every system of the NT family makes them so) with the wide pair, which the 95 family has
 // only as stubs that fail. The wide pair is looked up when the hook is set, so that the
 // program imports neither and loads on every system.
-LONG (WINAPI* s_pfnSetWindowLongW)(HWND, int, LONG);
-LRESULT (WINAPI* s_pfnCallWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
+AfxWideWindowCalls s_wideCalls;
 
 template <class F> void LookUpInUser32(F& pfn, const char* pszName)
 {
@@ -29,7 +28,7 @@ template <class F> void LookUpInUser32(F& pfn, const char* pszName)
 LONG SetWindowProc(HWND hWnd, WNDPROC pfnProc)
 {
     LONG lProc = reinterpret_cast<LONG>(pfnProc);
-    return ::IsWindowUnicode(hWnd) ? s_pfnSetWindowLongW(hWnd, GWLP_WNDPROC, lProc)
+    return ::IsWindowUnicode(hWnd) ? s_wideCalls.pfnSetWindowLongW(hWnd, GWLP_WNDPROC, lProc)
                                    : ::SetWindowLongA(hWnd, GWLP_WNDPROC, lProc);
 }
 
@@ -44,7 +43,7 @@ LRESULT CALLBACK MessageBoxColorProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         SetWindowProc(hWnd, pfnOld);
         ::RemovePropA(hWnd, kOldProcProp);
     }
-    return (::IsWindowUnicode(hWnd) ? s_pfnCallWindowProcW : ::CallWindowProcA)(
+    return (::IsWindowUnicode(hWnd) ? s_wideCalls.pfnCallWindowProcW : ::CallWindowProcA)(
         pfnOld, hWnd, message, wParam, lParam);
 }
 
@@ -127,8 +126,8 @@ void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
     // Message boxes are the system's own dialogs: the hook gives each one our colours as it
     // is created. It stays for the rest of the run.
     if (m_hCbtHook == nullptr) {
-        LookUpInUser32(s_pfnSetWindowLongW, "SetWindowLongW");
-        LookUpInUser32(s_pfnCallWindowProcW, "CallWindowProcW");
+        LookUpInUser32(s_wideCalls.pfnSetWindowLongW, "SetWindowLongW");
+        LookUpInUser32(s_wideCalls.pfnCallWindowProcW, "CallWindowProcW");
         m_hCbtHook.Attach(::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId()));
     }
 }
@@ -189,6 +188,11 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
     HWND hMain = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
     if (!::WinHelpA(hMain, m_pszHelpFilePath, nCmd, dwData))
         AfxMessageBox(kFailedToLaunchHelp);
+}
+
+AfxWideWindowCalls& AfxGetWideWindowCalls()
+{
+    return s_wideCalls;
 }
 
 CWinApp* AfxGetApp()

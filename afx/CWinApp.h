@@ -76,6 +76,16 @@ HINSTANCE AfxGetResourceHandle();
 // no icon asked for in nType, the exclamation icon is shown.
 int AfxMessageBox(const char* pszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
+// The wide-character calls with which the dialog colours' hook subclasses a wide system
+// dialog (an ANSI one gets SetWindowLongA and CallWindowProcA), looked up in user32 when the
+// hook is set. Wine and the NT family make every message box wide; a test that puts failing
+// stubs here, as the 95 family has them, sees that an ANSI dialog never calls them.
+struct AfxWideWindowCalls {
+    LONG (WINAPI* pfnSetWindowLongW)(HWND, int, LONG);
+    LRESULT (WINAPI* pfnCallWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
+};
+AfxWideWindowCalls& AfxGetWideWindowCalls();
+
 // The colours of a control-colour request under the application-wide dialog colours:
 // the brush to return, or null when the request is left to the system.
 HBRUSH AfxCtlColorAnswer(HDC hDC, UINT nCtlColor);

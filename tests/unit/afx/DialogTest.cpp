@@ -1,34 +1,52 @@
 // CDialog and CWinApp with real windows: showing, centring, ending, owners of nested
 // dialogs, the main-window pointer, and the colours the window-creation hook gives to
-// message boxes. A watcher thread looks at the windows as a user would see them and then
-// presses their buttons.
+// message boxes and other system dialogs. A watcher thread looks at the windows as a user
+// would see them and then presses their buttons.
 #include "afx/CDialog.h"
 #include "afx/CString.h"
 #include "afx/CWinApp.h"
+#include "CWait.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <thread>
 
 namespace {
 
-HWND WaitForVisibleWindow(const char* pszCaption)
-{
-    for (int i = 0; i < 500; ++i) {
-        HWND hWnd = ::FindWindowA(nullptr, pszCaption);
-        if (hWnd != nullptr && ::IsWindowVisible(hWnd))
-            return hWnd;
-        ::Sleep(10);
-    }
-    return nullptr;
-}
-
-// Runs fn on a watcher thread while the calling thread runs its dialog.
+// Runs fn on a watcher thread while the calling thread runs its dialog. A window that the
+// watcher waits for in vain is a failure, and the watcher then ends the calling thread's
+// dialogs and boxes, so that the test fails with a message rather than hang.
 class CWatcher {
 public:
-    explicit CWatcher(std::function<void()> fn) : m_thread(std::move(fn)) {}
-    ~CWatcher() { m_thread.join(); }
+    explicit CWatcher(std::function<void(CWatcher&)> fn)
+        : m_dwDialogThread(::GetCurrentThreadId()), m_thread([this, fn] { fn(*this); })
+    {
+    }
+    ~CWatcher()
+    {
+        m_thread.join();
+        // The quit message that ended the dialogs after a failure must not end the next.
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+
+    // The shown window with this caption; null after the failure when none is shown in time.
+    HWND WaitForVisibleWindow(const char* pszCaption)
+    {
+        HWND hWnd = nullptr;
+        if (testkit::CWait::Until([&] {
+                hWnd = ::FindWindowA(nullptr, pszCaption);
+                return hWnd != nullptr && ::IsWindowVisible(hWnd);
+            }))
+            return hWnd;
+        ADD_FAILURE() << "no window \"" << pszCaption << "\" was shown";
+        // Every modal loop, ours and the system's, ends on WM_QUIT and posts it again for
+        // the loop outside it; one that has not started yet finds it waiting.
+        ::PostThreadMessageA(m_dwDialogThread, WM_QUIT, 0, 0);
+        return nullptr;
+    }
 
 private:
+    DWORD m_dwDialogThread;
     std::thread m_thread;
 };
 
@@ -66,8 +84,8 @@ TEST(Dialog, HiddenTemplateIsCentredShownAndEndedByOk)
     COuterDialog dlg;
     app.m_pMainWnd = &dlg;
     RECT rcDialog = {}, rcWork = {};
-    CWatcher watcher([&] {
-        HWND hWnd = WaitForVisibleWindow("Outer test dialog");
+    CWatcher watcher([&](CWatcher& w) {
+        HWND hWnd = w.WaitForVisibleWindow("Outer test dialog");
         if (hWnd == nullptr)
             return;
         ::GetWindowRect(hWnd, &rcDialog);
@@ -88,12 +106,12 @@ TEST(Dialog, NestedDialogIsOwnedByTheMainWindowWhichWaitsDisabled)
     HWND hOuter = nullptr, hOwner = nullptr;
     BOOL bOuterEnabledDuring = TRUE, bOuterEnabledAfter = FALSE;
     RECT rcOuter = {}, rcNested = {};
-    CWatcher watcher([&] {
-        hOuter = WaitForVisibleWindow("Outer test dialog");
+    CWatcher watcher([&](CWatcher& w) {
+        hOuter = w.WaitForVisibleWindow("Outer test dialog");
         if (hOuter == nullptr)
             return;
         ::PostMessageA(hOuter, WM_COMMAND, MAKEWPARAM(300, BN_CLICKED), 0);
-        HWND hNested = WaitForVisibleWindow("Nested test dialog");
+        HWND hNested = w.WaitForVisibleWindow("Nested test dialog");
         if (hNested == nullptr)
             return;
         hOwner = ::GetWindow(hNested, GW_OWNER);
@@ -147,12 +165,16 @@ TEST(Dialog, NestedLoopLeavesTheOuterMessageItsOwnResult)
             app.SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
         CReentrantDialog dlg(bOuterDefault);
         LRESULT lOuterResult = 0;
-        CWatcher watcher([&] {
-            HWND hOuter = WaitForVisibleWindow("Outer test dialog");
+        CWatcher watcher([&](CWatcher& w) {
+            HWND hOuter = w.WaitForVisibleWindow("Outer test dialog");
             if (hOuter == nullptr)
                 return;
             std::thread asker([&] { lOuterResult = ::SendMessageA(hOuter, WM_QUERYDRAGICON, 0, 0); });
-            HWND hNested = WaitForVisibleWindow("Nested test dialog");
+            HWND hNested = w.WaitForVisibleWindow("Nested test dialog");
+            if (hNested == nullptr) {
+                asker.join();
+                return;
+            }
             HDC hDC = ::CreateCompatibleDC(nullptr);
             ::SendMessageA(hOuter, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hDC),
                            reinterpret_cast<LPARAM>(hOuter));
@@ -182,8 +204,8 @@ TEST(Dialog, MissingTemplateGivesMinusOne)
 HBRUSH MessageBoxStaticBrush(COLORREF* pText)
 {
     HBRUSH hBrush = nullptr;
-    CWatcher watcher([&] {
-        HWND hBox = WaitForVisibleWindow("Colour test");
+    CWatcher watcher([&](CWatcher& w) {
+        HWND hBox = w.WaitForVisibleWindow("Colour test");
         if (hBox == nullptr)
             return;
         HDC hDC = ::CreateCompatibleDC(nullptr);
@@ -210,6 +232,64 @@ TEST(Dialog, MessageBoxesTakeTheDialogColoursOnlyOnceTheyAreSet)
     EXPECT_EQ(app.GetDialogBkBrush(), hAfter);
     EXPECT_NE(hBefore, hAfter);
     EXPECT_EQ(RGB(255, 255, 255), crText);
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+// The wide pair as the 95 family has it: stubs that fail. Counts its calls.
+int s_nWideCalls = 0;
+LONG WINAPI FailingSetWindowLongW(HWND, int, LONG)
+{
+    ++s_nWideCalls;
+    ::SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return 0;
+}
+LRESULT WINAPI FailingCallWindowProcW(WNDPROC, HWND, UINT, WPARAM, LPARAM)
+{
+    ++s_nWideCalls;
+    ::SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return 0;
+}
+
+// The hook subclasses each system dialog with the calls of its character set. Wine makes
+// every message box a wide one, as the NT family does; on 95 to ME they are ANSI ones, and
+// the wide calls are stubs that fail. A dialog made with the ANSI functions outside CDialog,
+// with those stubs in place, takes the branch of the 95 family: it is created and destroyed
+// without a wide call, gets the colours, and stays an ANSI window whose own procedure gets
+// its messages (the text set is the text read).
+TEST(Dialog, AnsiSystemDialogIsSubclassedWithTheAnsiCalls)
+{
+    CWinApp app;
+    app.SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
+    AfxWideWindowCalls& wideCalls = AfxGetWideWindowCalls();
+    const AfxWideWindowCalls realCalls = wideCalls;
+    wideCalls = AfxWideWindowCalls{FailingSetWindowLongW, FailingCallWindowProcW};
+    s_nWideCalls = 0;
+
+    HWND hWnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(501), nullptr,
+                                     PlainDialogProc, 0);
+    EXPECT_NE(nullptr, hWnd);
+    if (hWnd != nullptr) {
+        EXPECT_FALSE(::IsWindowUnicode(hWnd));
+        HDC hDC = ::CreateCompatibleDC(nullptr);
+        ::SetTextColor(hDC, RGB(1, 2, 3));
+        LRESULT lBrush = ::SendMessageA(hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), 0);
+        EXPECT_EQ(app.GetDialogBkBrush(), reinterpret_cast<HBRUSH>(lBrush));
+        EXPECT_EQ(RGB(255, 255, 255), ::GetTextColor(hDC));
+        ::DeleteDC(hDC);
+
+        const char kCaption[] = "K\xF6nigin \x80";
+        EXPECT_TRUE(::SetWindowTextA(hWnd, kCaption));
+        char szCaption[32] = {};
+        ::GetWindowTextA(hWnd, szCaption, sizeof szCaption);
+        EXPECT_STREQ(kCaption, szCaption);
+        EXPECT_TRUE(::DestroyWindow(hWnd));
+    }
+    wideCalls = realCalls;
+    EXPECT_EQ(0, s_nWideCalls) << "the ANSI dialog was given the wide calls";
 }
 
 TEST(AppObject, NamesComeFromTheModulePath)

@@ -63,7 +63,8 @@ BOOL CDib::LoadFromFile(CFile* pFile)
         }
 
         DWORD cbBlock = bfh.bfOffBits - kFileHeaderSize;
-        // Cleared, so that a block left by an exception below never holds stray bytes.
+        // Both blocks are cleared, so that what an exception below leaves unread holds no
+        // stray bytes of the heap (the object keeps them, and draws the pixels).
         m_pInfo = reinterpret_cast<BITMAPINFOHEADER*>(new BYTE[cbBlock]());
         m_nBitsOwner = ownerHeap;
         m_nInfoOwner = ownerHeap;
@@ -77,7 +78,7 @@ BOOL CDib::LoadFromFile(CFile* pFile)
 
         if (pszRefusal == nullptr) {
             ComputeLayout();
-            m_pBits = new BYTE[m_cbBits];
+            m_pBits = new BYTE[m_cbBits]();
             if (pFile->Read(m_pBits, m_cbBits) != m_cbBits)
                 pszRefusal = kTextReadError;
         }

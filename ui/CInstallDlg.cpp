@@ -16,6 +16,8 @@ BEGIN_MESSAGE_MAP(CInstallDlg, CTitlePictureDialog)
     ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
+// An entry of the Install dialog's map by design, though it only forwards: owner-drawn controls
+// (it has none) get the default handling, as the Play / Uninstall dialog's get it without one.
 void CInstallDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     CWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);

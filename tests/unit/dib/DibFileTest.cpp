@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "afx/CDC.h"
 #include "afx/CFile.h"
@@ -222,8 +226,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DibHostileTest, ::testing::ValuesIn(kHostileCase
                              return "case" + std::to_string(info.index);
                          });
 
+// Blocks of the heap of these sizes, filled with 0xA5 and freed: the next allocations of
+// those sizes are likely to get them back as they are.
+void LeaveStrayBytesOnTheHeap(const std::vector<size_t>& sizes)
+{
+    std::vector<BYTE*> blocks;
+    for (size_t cb : sizes) {
+        blocks.push_back(new BYTE[cb]);
+        memset(blocks.back(), 0xA5, cb);
+    }
+    for (BYTE* p : blocks)
+        delete[] p;
+}
+
 // An input error on each of the three reads: "Read error 1", and the object keeps what was
-// done before the error, without colours or palette.
+// done before the error, without colours or palette. A pixel block that the error leaves
+// unread holds zero bytes, never what the heap had there before.
 TEST_F(DibFileTest, InputErrorKeepsWhatWasRead)
 {
     Bytes file = MakeBitmapFile(MakeTitlePicture(), 256);
@@ -231,6 +249,7 @@ TEST_F(DibFileTest, InputErrorKeepsWhatWasRead)
         MemoryFile source(file);
         source.m_nFailingRead = nFailing;
         CDib dib;
+        LeaveStrayBytesOnTheHeap({ 40 + 1024, 159572 });
         EXPECT_FALSE(dib.LoadFromFile(&source));
         EXPECT_EQ("Read error 1", TakeMessage()) << nFailing;
         EXPECT_EQ(nFailing >= 2, dib.m_pInfo != nullptr) << nFailing;
@@ -243,6 +262,10 @@ TEST_F(DibFileTest, InputErrorKeepsWhatWasRead)
             SIZE size = dib.GetPixelSize();
             EXPECT_EQ(554, size.cx);
             EXPECT_EQ(287, size.cy);
+            ASSERT_NE(nullptr, dib.m_pBits);
+            EXPECT_EQ(0, std::count_if(dib.m_pBits, dib.m_pBits + dib.m_cbBits,
+                                       [](BYTE b) { return b != 0; }))
+                << "bytes of the unread pixel block that are not 0";
         }
     }
 }

@@ -1,4 +1,5 @@
-// The paint DC of a window, from BeginPaint to EndPaint.
+// The paint DC of a window, from BeginPaint to EndPaint; the client-area DC, from GetDC to
+// ReleaseDC.
 #include "afx/CDC.h"
 #include "afx/CWnd.h"
 
@@ -10,4 +11,14 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
 CPaintDC::~CPaintDC()
 {
     ::EndPaint(m_hWnd, &m_ps);
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr)
+{
+    m_hDC = ::GetDC(m_hWnd);
+}
+
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hWnd, m_hDC);
 }

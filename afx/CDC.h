@@ -1,5 +1,6 @@
 // Device contexts: CDC gives access to an HDC that someone else owns; CPaintDC owns the
-// paint DC of a window between BeginPaint and EndPaint.
+// paint DC of a window between BeginPaint and EndPaint, CClientDC the DC of a window's
+// client area (or of the whole screen) between GetDC and ReleaseDC.
 #pragma once
 #include <windows.h>
 
@@ -26,6 +27,16 @@ public:
     ~CPaintDC();
 
     PAINTSTRUCT m_ps;
+
+private:
+    HWND m_hWnd;
+};
+
+class CClientDC : public CDC {
+public:
+    // A null pWnd: the whole screen.
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC();
 
 private:
     HWND m_hWnd;

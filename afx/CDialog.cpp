@@ -3,6 +3,7 @@
 #include "afx/CDialog.h"
 #include "afx/AfxResource.h"
 #include "afx/CDC.h"
+#include "afx/COwned.h"
 #include "afx/CWinApp.h"
 
 
@@ -20,11 +21,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 {
 }
 
-CDialog::~CDialog()
-{
-    if (m_hWnd != nullptr)
-        ::DestroyWindow(m_hWnd);
-}
+CDialog::~CDialog() = default;
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
@@ -57,6 +54,7 @@ HWND CDialog::FindOwner() const
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hInst = AfxGetResourceHandle();
+    // The template stays loaded with the program's module for the whole run.
     const BYTE* pTemplate =
         static_cast<const BYTE*>(AfxLockResource(hInst, MAKEINTRESOURCEA(m_nIDHelp), RT_DIALOG));
     if (pTemplate == nullptr)
@@ -78,20 +76,20 @@ INT_PTR CDialog::DoModal()
     m_pOuter = s_pRunningTop;
     s_pRunningTop = this;
     s_pDialogInit = this;
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst, reinterpret_cast<LPCDLGTEMPLATEA>(pTemplate),
-                                             hOwner, DialogProc, reinterpret_cast<LPARAM>(this));
+    // The dialog's window, destroyed (Close below) once the owner is enabled again.
+    CWindowHandle window(::CreateDialogIndirectParamA(
+        hInst, reinterpret_cast<LPCDLGTEMPLATEA>(pTemplate), hOwner, DialogProc,
+        reinterpret_cast<LPARAM>(this)));
     s_pDialogInit = nullptr;
-    if (hWnd != nullptr)
+    if (window != nullptr)
         RunModalLoop();
 
     // Enable the owner before the dialog goes, so that activation returns to it.
     if (bEnableOwner)
         ::EnableWindow(hOwner, TRUE);
-    if (hWnd != nullptr) {
-        if (hOwner != nullptr && ::GetActiveWindow() == hWnd)
-            ::SetActiveWindow(hOwner);
-        ::DestroyWindow(hWnd);
-    }
+    if (window != nullptr && hOwner != nullptr && ::GetActiveWindow() == window)
+        ::SetActiveWindow(hOwner);
+    window.Close();
     m_hWnd = nullptr;
     s_pRunningTop = m_pOuter;
     m_pOuter = nullptr;

@@ -43,12 +43,18 @@ private:
 };
 
 namespace afx_release {
+inline void Palette(HPALETTE h) { ::DeleteObject(h); }
+inline void Window(HWND h) { ::DestroyWindow(h); }
 inline void Brush(HBRUSH h) { ::DeleteObject(h); }
 inline void Hook(HHOOK h) { ::UnhookWindowsHookEx(h); }
 inline void CharArray(char* p) { delete[] p; }
 inline void RegKey(HKEY h) { ::RegCloseKey(h); }
 }  // namespace afx_release
 
+// A palette made with CreatePalette.
+using CPalette = COwned<HPALETTE, &afx_release::Palette>;
+// A window made with CreateWindowEx or CreateDialog*, destroyed with DestroyWindow.
+using CWindowHandle = COwned<HWND, &afx_release::Window>;
 // A brush made with CreateSolidBrush and the like.
 using CBrush = COwned<HBRUSH, &afx_release::Brush>;
 // A hook set with SetWindowsHookEx.

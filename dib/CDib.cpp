@@ -22,8 +22,7 @@ CDib::CDib()
       m_nInfoOwner(ownerNone),
       m_nBitsOwner(ownerNone),
       m_cbBits(0),
-      m_nColors(0),
-      m_hPal(nullptr)
+      m_nColors(0)
 {
 }
 
@@ -75,7 +74,7 @@ BOOL CDib::BuildPalette()
         pLogPal->palPalEntry[i].peBlue = m_pColors[i].rgbBlue;
         pLogPal->palPalEntry[i].peFlags = 0;
     }
-    m_hPal = CreatePalette(pLogPal);
+    m_hPal.Attach(CreatePalette(pLogPal));
     delete[] pBlock;
     return TRUE;
 }
@@ -127,8 +126,7 @@ void CDib::FreeAll()
     }
     if (m_nBitsOwner == ownerHeap)
         delete[] m_pBits;
-    if (m_hPal != nullptr)
-        DeleteObject(m_hPal);
+    m_hPal.Close();
 
     m_pColors = nullptr;
     m_pBits = nullptr;
@@ -138,5 +136,4 @@ void CDib::FreeAll()
     m_nBitsOwner = ownerNone;
     m_cbBits = 0;
     m_nColors = 0;
-    m_hPal = nullptr;
 }

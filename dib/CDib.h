@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "afx/CObject.h"
+#include "afx/COwned.h"
 #include "dib/Himetric.h"
 
 class CDC;
@@ -60,5 +61,5 @@ public:
     int m_nBitsOwner;            // ownerNone or ownerHeap
     DWORD m_cbBits;
     int m_nColors;
-    HPALETTE m_hPal;             // owned; null without colour table
+    CPalette m_hPal;             // null without colour table
 };

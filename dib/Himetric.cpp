@@ -1,6 +1,8 @@
 // PixelsToHimetricX/Y: which device answers, and its resolution.
 #include "dib/Himetric.h"
 
+#include "afx/CDC.h"
+
 namespace {
 // 2540 units of 0.01 mm to the inch; MulDiv rounds, and gives -1 for a resolution of 0.
 int HimetricFromPixels(int nPixels, int nLogPixels)
@@ -19,10 +21,8 @@ int PixelsToHimetric(HDC hDC, int nPixels, int nIndex)
 {
     if (AnswersForItself(hDC, nIndex))
         return HimetricFromPixels(nPixels, GetDeviceCaps(hDC, nIndex));
-    HDC hScreen = GetDC(nullptr);
-    int nLogPixels = GetDeviceCaps(hScreen, nIndex);
-    ReleaseDC(nullptr, hScreen);
-    return HimetricFromPixels(nPixels, nLogPixels);
+    CClientDC screen(nullptr);
+    return HimetricFromPixels(nPixels, GetDeviceCaps(screen.GetSafeHdc(), nIndex));
 }
 }  // namespace
 

@@ -167,7 +167,8 @@ bool CUserInput::WaitUntilHandled(const CWindow& window, DWORD dwTimeout)
     HWND hwnd = window.Handle();
     if (!IsWindow(hwnd))
         return true;
-    if (!IsWindowVisible(hwnd)
+    RECT rcClient;
+    if (!IsWindowVisible(hwnd) || !GetClientRect(hwnd, &rcClient) || IsRectEmpty(&rcClient)
         || !RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN))
         return false;
     return CWait::Until([&] { return !IsWindow(hwnd) || !AnyNeedsPaint(hwnd); }, dwTimeout);

@@ -53,7 +53,7 @@ public:
     // a thread takes WM_PAINT from its queue only when no sent, posted or input message is
     // left there, so the window (and each of its children) is painted again only after
     // them. A sent message would not do: it is handled before the input queued before it.
-    // The window must be visible, or it is never painted.
+    // The window must be visible and have a client area, or there is nothing to paint.
     static bool WaitUntilHandled(const CWindow& window, DWORD dwTimeout = CWait::kTimeout);
 };
 

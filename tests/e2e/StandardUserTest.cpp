@@ -15,6 +15,7 @@ namespace e2e {
 namespace {
 
 using namespace launcher;
+using namespace testkit;
 
 class StandardUserTest : public CLaunchActionTest {
 protected:
@@ -96,10 +97,9 @@ TEST_F(StandardUserTest, DeclinedElevationChangesNothing)
         ResetEvent(hAsked);
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
         ASSERT_EQ(WaitForSingleObject(hAsked, CWait::kTimeout), WAIT_OBJECT_0) << "the shell was not asked";
-        // Answered only once the click's handler has returned (or a message box of its own
-        // pumps messages, which the window check below sees).
-        DWORD_PTR result = 0;
-        ASSERT_NE(SendMessageTimeoutA(dialog.Handle(), WM_NULL, 0, 0, SMTO_NORMAL, CWait::kTimeout, &result), 0);
+        // Once the click's handler has returned (or a message box of its own is open, which
+        // the window check below sees).
+        ASSERT_TRUE(CUserInput::WaitUntilHandled(dialog));
         EXPECT_TRUE(pLauncher->IsRunning());
         CWindowQuery shown;
         shown.processId = pLauncher->Id();

@@ -181,8 +181,16 @@ TEST_P(DialogFrameTest, SystemMenuEndsWithSeparatorAndAboutItem)
 
 TEST_P(DialogFrameTest, MinimisedShowsTheIconAndRestoresThePicture)
 {
+    // Minimised and restored count once the window has its new place and size as well: the
+    // style changes first.
+    const RECT rcOpen = m_dialog.Rect();
+    auto isIconicAtItsOpenPlace = [&](bool bIconic, bool bAtOpenPlace) {
+        RECT rc = m_dialog.Rect();
+        return (IsIconic(m_dialog.Handle()) != FALSE) == bIconic
+            && (EqualRect(&rc, &rcOpen) != FALSE) == bAtOpenPlace;
+    };
     CUserInput::PostSysCommand(m_dialog, SC_MINIMIZE);
-    ASSERT_TRUE(CWait::Until([&] { return IsIconic(m_dialog.Handle()) != FALSE; }));
+    ASSERT_TRUE(CWait::Until([&] { return isIconicAtItsOpenPlace(true, false); }));
 
     RECT rcClient = m_dialog.ClientRect();
     if (rcClient.right >= 32 && rcClient.bottom >= 32) {
@@ -207,7 +215,7 @@ TEST_P(DialogFrameTest, MinimisedShowsTheIconAndRestoresThePicture)
     Screenshots().SaveScreen("minimised");
 
     CUserInput::PostSysCommand(m_dialog, SC_RESTORE);
-    ASSERT_TRUE(CWait::Until([&] { return !IsIconic(m_dialog.Handle()); }));
+    ASSERT_TRUE(CWait::Until([&] { return isIconicAtItsOpenPlace(false, true); }));
     EXPECT_TRUE(PictureWithMargin(TitlePictureMargin(m_dialog.ClientRect().right,
                                                      Resources().PictureWidth())));
 }

@@ -19,8 +19,19 @@
 ;   NORVALY_DEMO_LOG     a file: each program appends "<NAME>|<command line>|<current
 ;                        directory>" and CRLF when it starts (SETUP; UNSETUP from its copy
 ;                        in %TEMP%, which does the work)
-;   NORVALY_DEMO_QUIET   set (to anything): silent, no wizard and no message box
+;   NORVALY_DEMO_QUIET   set (to anything but empty): silent, no wizard and no message box
 ;   NORVALY_DEMO_TARGET  the install folder instead of the default
+;
+; All or nothing: the setup checks every write; on the first that fails it says what failed
+; (silent: exit code 5), takes back what this run wrote and writes no record. Every folder of
+; the install path that a setup makes is noted in the registry (FOLDERS_KEY) before it is
+; made, so that a later run, the rollback and the uninstaller know it even after a setup was
+; stopped halfway; a folder that was there before is never removed.
+;
+; Exit codes of the setup: 0 installed; 1 cancelled by the player; 2 a folder refused
+; (nothing written); 3 another setup runs; 4 already installed; 5 a write failed, rolled
+; back. Of the uninstaller: 0 removed; 1 removed, but the game's folder holds other files and
+; stays; 2 refused, nothing removed; 3 removed without its log (missing or unreadable).
 
 Unicode false
 SetCompressor /SOLID lzma
@@ -42,6 +53,7 @@ ManifestSupportedOS all
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include TextFunc.nsh
+!include WordFunc.nsh
 !include MUI2.nsh
 
 Name "Norvaly Demo"
@@ -50,12 +62,18 @@ InstallDir "$PROGRAMFILES\Kalmora\Norvaly"
 BrandingText "Kalmora"
 ShowInstDetails show
 ShowUninstDetails show
+; A file that cannot be written ends the install (Retry or Cancel), never "Ignore".
+AllowSkipFiles off
 
 !define RECORD_KEY "SOFTWARE\Kalmora\Norvaly\Inf"
 !define ARP_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Norvaly"
 !define UNINSTALLER "UNSETUP.EXE"
 !define INSTALL_LOG "UNSETUP.LOG"
 !define LOG_HEADER "Norvaly Setup log"
+; The folders setups made, one value each, named by the folder (written before it is made).
+!define FOLDERS_KEY "SOFTWARE\Kalmora\Norvaly\Folders"
+; The files a setup always writes into the game's folder.
+!define GAME_FILE "qzdemo.exe"
 ; The launcher reads each record value into 256 bytes: 255 characters and the zero.
 !define MAX_VALUE_LENGTH 255
 ; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
@@ -64,7 +82,17 @@ ShowUninstDetails show
 !define NOT_A_FOLDER_TEXT "Setup kann nicht in diesen Ordner installieren:$\r$\n$\r$\n$WantedFolder"
 !define TOO_LONG_TEXT "Der Ordnername ist zu lang: INSTALL.EXE kann Norvaly dort nicht deinstallieren.$\r$\n$\r$\n$INSTDIR"
 !define ERROR_ALREADY_EXISTS 183
-!define ERROR_ENVVAR_NOT_FOUND 203
+
+; The System plug-in (the setup's mutex, its own command line, the demo log's current
+; directory) imports msvcrt.dll, which the first Windows 95 releases lack: there it does not
+; load, and its calls do nothing at all (no result, nothing on the stack). Each call is made
+; so that it then falls back to what the setup does without it. A test build with
+; -DSYSTEM_PLUGIN=<a copy that cannot load> shows that.
+!ifndef SYSTEM_PLUGIN
+  !define SYSTEM_PLUGIN System
+!endif
+; What a call that did not happen leaves on the stack.
+!define NO_CALL "-no-call-"
 
 VIProductVersion "1.0.0.0"
 VIAddVersionKey /LANG=1031 "ProductName" "Norvaly Demo"
@@ -101,28 +129,25 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Kalmora"
 ; Shared by both programs (the uninstaller's functions need the "un." prefix).
 
 !macro DEMO_FUNCTIONS un
-; TRUE (1 on the stack) when the environment variable named on the stack is set, whatever
-; its value (ReadEnvStr cannot tell an empty value from a missing one).
+; TRUE (1 on the stack) when the environment variable named on the stack is set to
+; something (ReadEnvStr cannot tell an empty value from a missing one).
 Function ${un}IsEnvSet
   Exch $1
-  Push $0
-  Push $2
-  System::Call 'kernel32::GetEnvironmentVariableA(t r1, t .r0, i ${NSIS_MAX_STRLEN}) i .r0 ?e'
-  Pop $2
-  ${If} $0 > 0
-  ${OrIf} $2 <> ${ERROR_ENVVAR_NOT_FOUND}
-    StrCpy $1 1
-  ${Else}
+  ClearErrors
+  ReadEnvStr $1 $1
+  ${If} ${Errors}
+  ${OrIf} $1 == ""
     StrCpy $1 0
+  ${Else}
+    StrCpy $1 1
   ${EndIf}
-  Pop $2
-  Pop $0
   Exch $1
 FunctionEnd
 
 ; Appends "<name on the stack>|<command line>|<current directory>" and CRLF to the file
 ; named by NORVALY_DEMO_LOG, when that is set. Several programs may start at once; a reader
-; that holds the file without sharing only delays the line.
+; that holds the file without sharing only delays the line. (Without the plug-in the
+; current directory stays empty.)
 Function ${un}DemoLog
   Exch $0
   Push $1
@@ -132,7 +157,8 @@ Function ${un}DemoLog
   ReadEnvStr $1 NORVALY_DEMO_LOG
   ${IfNot} ${Errors}
   ${AndIf} $1 != ""
-    System::Call 'kernel32::GetCurrentDirectoryA(i ${NSIS_MAX_STRLEN}, t .r2) i .r3'
+    StrCpy $3 0
+    ${SYSTEM_PLUGIN}::Call 'kernel32::GetCurrentDirectoryA(i ${NSIS_MAX_STRLEN}, t .r2) i .r3'
     ${If} $3 = 0
       StrCpy $2 ""
     ${EndIf}
@@ -150,6 +176,50 @@ Function ${un}DemoLog
       Sleep 10
     ${LoopUntil} $3 >= 100
   ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Removes, as far as they are empty, the folders FOLDERS_KEY names (plain RMDir: never what
+; is in them), the deepest first: they were noted outermost first, so the pass goes from the
+; last value to the first, and repeats while it removes one (values need not come back in
+; the order they were written). Then the key, and the record's keys as far as they are
+; empty.
+Function ${un}RemoveMadeFolders
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  ${Do}
+    StrCpy $3 0
+    ; $1 = the number of values.
+    StrCpy $1 0
+    ${Do}
+      ClearErrors
+      EnumRegValue $0 HKLM "${FOLDERS_KEY}" $1
+      ${If} ${Errors}
+      ${OrIf} $0 == ""
+        ${Break}
+      ${EndIf}
+      IntOp $1 $1 + 1
+    ${Loop}
+    ${DoWhile} $1 > 0
+      IntOp $1 $1 - 1
+      EnumRegValue $0 HKLM "${FOLDERS_KEY}" $1
+      ${If} ${FileExists} "$0\*.*"
+        RMDir $0
+        ${IfNot} ${FileExists} "$0\*.*"
+          StrCpy $3 1
+        ${EndIf}
+      ${EndIf}
+    ${Loop}
+  ${LoopWhile} $3 = 1
+  DeleteRegKey HKLM "${FOLDERS_KEY}"
+  DeleteRegKey /ifempty HKLM "${RECORD_KEY}"
+  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora\Norvaly"
+  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora"
   Pop $3
   Pop $2
   Pop $1
@@ -190,6 +260,11 @@ FunctionEnd
 
 Var WantedFolder   ; the install folder as asked for, for the messages
 Var UseShortForms  ; 1: "Uninstall" names the folder in short form, the long one is too long
+Var RecordFolder   ; the folder as "Uninstall" names it
+Var Broken         ; 1: a record is there whose uninstaller is not: it is replaced
+Var FailText       ; why the install failed, for .onInstFailed ("": NSIS has said it)
+Var FailCode       ; the exit code of that failure
+Var Attempted      ; what this run has begun to write: "L" the log, "G" the game, "U" the uninstaller
 
 ; The string on the stack with no backslash at its end.
 Function TrimBackslash
@@ -208,29 +283,40 @@ FunctionEnd
 
 Function .onInit
   !insertmacro DEMO_START "" SETUP
-  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "NorvalySetupMutex") p .r0 ?e'
-  Pop $1
-  ${If} $1 = ${ERROR_ALREADY_EXISTS}
-    !insertmacro TELL MB_ICONSTOP "Norvaly Setup läuft bereits."
-    SetErrorLevel 3
-    Quit
+  StrCpy $FailCode 5
+  Call RefuseSecondSetup
+
+  ; Silent, the folder is exactly the one asked for: NSIS puts its default back in place of
+  ; a /D= it finds invalid, so the setup reads /D= from its own command line.
+  StrCpy $R9 ""
+  ${If} ${Silent}
+    Call AskedFolder
+    Pop $R9
+  ${EndIf}
+  ${If} $R9 != ""
+    Push $INSTDIR
+    Call TrimBackslash
+    Pop $0
+    Push $R9
+    Call TrimBackslash
+    Pop $1
+    StrCpy $INSTDIR $R9
+    ${If} $0 != $1
+      StrCpy $WantedFolder $R9
+      !insertmacro TELL MB_ICONSTOP "${NOT_A_FOLDER_TEXT}"
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
   ${EndIf}
 
-  ; Installed is what the launcher takes for installed: any "Uninstall" value.
-  ClearErrors
-  ReadRegStr $0 HKLM "${RECORD_KEY}" "Uninstall"
-  ${IfNot} ${Errors}
-  ${OrIf} $0 != ""
-    !insertmacro TELL MB_ICONSTOP "Norvaly ist bereits installiert.$\r$\n$\r$\nEntfernen Sie es zuerst mit $\"Uninstall$\" in INSTALL.EXE."
-    SetErrorLevel 4
-    Quit
-  ${EndIf}
-
-  ClearErrors
-  ReadEnvStr $0 NORVALY_DEMO_TARGET
-  ${IfNot} ${Errors}
-  ${AndIf} $0 != ""
-    StrCpy $INSTDIR $0
+  Call CheckInstalled
+  ${If} $R9 == ""
+    ClearErrors
+    ReadEnvStr $0 NORVALY_DEMO_TARGET
+    ${IfNot} ${Errors}
+    ${AndIf} $0 != ""
+      StrCpy $INSTDIR $0
+    ${EndIf}
   ${EndIf}
 
   ${If} ${Silent}
@@ -241,6 +327,84 @@ Function .onInit
       Quit
     ${EndIf}
   ${EndIf}
+FunctionEnd
+
+; A second setup is refused by the setup's mutex. Without the plug-in there is no mutex:
+; two setups at once are not told apart.
+Function RefuseSecondSetup
+  Push ${NO_CALL}
+  ${SYSTEM_PLUGIN}::Call 'kernel32::CreateMutexA(p 0, i 0, t "NorvalySetupMutex") p .r0 ?e'
+  Pop $1
+  ${If} $1 != ${NO_CALL}
+    Pop $2
+    ${If} $1 = ${ERROR_ALREADY_EXISTS}
+      !insertmacro TELL MB_ICONSTOP "Norvaly Setup läuft bereits."
+      SetErrorLevel 3
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The text after " /D=" on the setup's own command line ("" when there is none, or when the
+; plug-in cannot read the command line: then NSIS's $INSTDIR stands), on the stack.
+Function AskedFolder
+  Push $0
+  Push $1
+  StrCpy $0 ""
+  ${SYSTEM_PLUGIN}::Call 'kernel32::GetCommandLineA() t .r0'
+  StrCpy $1 ""
+  ${If} $0 != ""
+    ClearErrors
+    ${WordFindS} $0 " /D=" "E+1}" $1
+    ${If} ${Errors}
+      StrCpy $1 ""
+    ${EndIf}
+  ${EndIf}
+  Exch
+  Pop $0
+  Exch $1
+FunctionEnd
+
+; Installed is a record whose "Uninstall" the launcher can use: at most 255 characters, with
+; the "-f" it splits at, before which the uninstaller it names exists. Another record is a
+; broken install (its game folder deleted by hand, say): the setup says so and installs
+; afresh over it, into the folder it names unless one was asked for ($R9).
+Function CheckInstalled
+  StrCpy $Broken 0
+  ClearErrors
+  ReadRegStr $0 HKLM "${RECORD_KEY}" "Uninstall"
+  ${If} ${Errors}
+    ; No value (or no string: the launcher does not take that for installed either).
+    Return
+  ${EndIf}
+  StrLen $1 $0
+  ${If} $1 <= ${MAX_VALUE_LENGTH}
+    ClearErrors
+    ${WordFindS} $0 "-f" "E+1{" $1
+    ${IfNot} ${Errors}
+      ${Do}
+        StrCpy $2 $1 1 -1
+        ${If} $2 != " "
+          ${Break}
+        ${EndIf}
+        StrCpy $1 $1 -1
+      ${Loop}
+      ${If} $1 != ""
+      ${AndIf} ${FileExists} $1
+      ${AndIfNot} ${FileExists} "$1\*.*"
+        !insertmacro TELL MB_ICONSTOP "Norvaly ist bereits installiert.$\r$\n$\r$\nEntfernen Sie es zuerst mit $\"Uninstall$\" in INSTALL.EXE."
+        SetErrorLevel 4
+        Quit
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  StrCpy $Broken 1
+  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
+  ${If} $0 != ""
+  ${AndIf} $R9 == ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  !insertmacro TELL MB_ICONEXCLAMATION "Norvaly ist nicht vollständig installiert: sein Deinstaller fehlt.$\r$\n$\r$\nSetup installiert es neu. Ihre eigenen Dateien im Ordner bleiben erhalten."
 FunctionEnd
 
 Function DirectoryLeave
@@ -255,39 +419,42 @@ FunctionEnd
 ; take the game and the record, else the message that says why not.
 Function CheckFolder
   StrCpy $WantedFolder $INSTDIR
-  ; (NSIS's own GetFullPathName wants the folder to exist.)
-  System::Call 'kernel32::GetFullPathNameA(t "$INSTDIR", i ${NSIS_MAX_STRLEN}, t .r0, p 0) i .r1'
-  ${If} $1 = 0
-  ${OrIf} $1 >= ${NSIS_MAX_STRLEN}
-    StrCpy $0 "${NOT_A_FOLDER_TEXT}"
-    Return
-  ${EndIf}
-  Push $0
+  Push $INSTDIR
   Call TrimBackslash
   Pop $INSTDIR
 
-  ; A drive (C:) or a share (\\server\share) is no folder for the game.
-  StrLen $1 $INSTDIR
+  ; A full path: "X:\..." or "\\server\share\...", not a drive (C:) or a share.
+  StrCpy $1 $INSTDIR 2 1
   StrCpy $2 $INSTDIR 2
-  ${If} $1 <= 2
-  ${OrIf} $2 == "\\"
-    ${GetRoot} $INSTDIR $3
-    ${If} $3 == $INSTDIR
-      StrCpy $0 "${NOT_A_FOLDER_TEXT}"
-      Return
-    ${EndIf}
+  ${If} $1 != ":\"
+  ${AndIf} $2 != "\\"
+    StrCpy $0 "${NOT_A_FOLDER_TEXT}"
+    Return
+  ${EndIf}
+  ${GetRoot} $INSTDIR $3
+  ${If} $3 == $INSTDIR
+  ${OrIf} $3 == ""
+    StrCpy $0 "${NOT_A_FOLDER_TEXT}"
+    Return
+  ${EndIf}
+  Call FullFolderPath
+  ${If} $0 != ""
+    Return
+  ${EndIf}
+  ; A file of that name.
+  ${If} ${FileExists} $INSTDIR
+  ${AndIfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $0 "${NOT_A_FOLDER_TEXT}"
+    Return
   ${EndIf}
 
   ; The launcher takes the first "-f" of "Uninstall" for the log switch.
-  StrCpy $2 0
-  ${Do}
-    StrCpy $3 $INSTDIR 2 $2
-    ${If} $3 S== "-f"
-      StrCpy $0 "Der Ordnername darf kein $\"-f$\" enthalten:$\r$\n$\r$\n$INSTDIR"
-      Return
-    ${EndIf}
-    IntOp $2 $2 + 1
-  ${LoopUntil} $2 >= $1
+  ClearErrors
+  ${WordFindS} $INSTDIR "-f" "E*" $2
+  ${IfNot} ${Errors}
+    StrCpy $0 "Der Ordnername darf kein $\"-f$\" enthalten:$\r$\n$\r$\n$INSTDIR"
+    Return
+  ${EndIf}
 
   ; "Uninstall" names the folder twice. Where the long names do not fit the launcher's 255
   ; characters, the short ones may: each part of the folder is then at most 12 characters
@@ -305,6 +472,50 @@ Function CheckFolder
     StrCpy $UseShortForms 1
   ${EndIf}
   StrCpy $0 ""
+FunctionEnd
+
+; $INSTDIR (a full path without a backslash at the end) with its deepest part that is there
+; in NSIS's own full form (GetFullPathName wants the path to exist) and the rest as given;
+; "." and ".." are no part of a folder to make. $0 is the refusal, or empty.
+Function FullFolderPath
+  Push $R0
+  Push $R1
+  Push $R2
+  StrCpy $0 ""
+  StrCpy $R0 $INSTDIR
+  StrCpy $R1 ""
+  ${DoUntil} ${FileExists} "$R0\*.*"
+    ${GetParent} $R0 $R2
+    ${If} $R2 == ""
+      ; The drive or share itself: kept as it is (whether it is there, the first write
+      ; shows).
+      ${Break}
+    ${EndIf}
+    ${GetFileName} $R0 $R0
+    ${If} $R0 == "."
+    ${OrIf} $R0 == ".."
+      StrCpy $0 "${NOT_A_FOLDER_TEXT}"
+      ${Break}
+    ${EndIf}
+    StrCpy $R1 "\$R0$R1"
+    StrCpy $R0 $R2
+  ${Loop}
+  ${If} $0 == ""
+    StrLen $R2 $R0
+    ${If} $R2 > 2
+    ${AndIf} ${FileExists} "$R0\*.*"
+      GetFullPathName $R2 $R0
+      ${If} $R2 != ""
+        StrCpy $R0 $R2
+      ${EndIf}
+    ${EndIf}
+    Push "$R0$R1"
+    Call TrimBackslash
+    Pop $INSTDIR
+  ${EndIf}
+  Pop $R2
+  Pop $R1
+  Pop $R0
 FunctionEnd
 
 ; $3 = the longest that $INSTDIR can be in short form: the short form of the deepest folder
@@ -340,9 +551,33 @@ Function ShortFormBound
   Pop $R0
 FunctionEnd
 
-; Pushes the folders of $INSTDIR that are not there yet, deepest first, and leaves their
-; number in $1: they come off the stack outermost first.
-Function PushMissingFolders
+; The install fails here with TEXT (and exit code 5): .onInstFailed says so and takes back
+; what this run wrote.
+!macro FAIL TEXT
+  StrCpy $FailText "${TEXT}"
+  Abort
+!macroend
+
+!define WRITE_FAILED "Norvaly konnte nicht installiert werden:"
+!define ROLLED_BACK "$\r$\n$\r$\nSetup hat wieder entfernt, was es geschrieben hatte. Prüfen Sie, ob das Laufwerk beschreibbar ist und genug Platz hat, und starten Sie Setup erneut."
+
+; A broken install's record and entry go before anything else: this run replaces them, and
+; if it fails, none of them is left to look installed.
+Function RemoveBrokenRecord
+  ${If} $Broken = 1
+    ClearErrors
+    DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
+    DeleteRegValue HKLM "${RECORD_KEY}" "Path"
+    DeleteRegKey HKLM "${ARP_KEY}"
+    ${If} ${Errors}
+      !insertmacro FAIL "${WRITE_FAILED} der alte Eintrag in der Registrierung kann nicht entfernt werden."
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Makes the folders of $INSTDIR that are not there, outermost first, each noted under
+; FOLDERS_KEY before it is made (a setup stopped in between leaves it known).
+Function MakeInstallFolders
   StrCpy $1 0
   StrCpy $0 $INSTDIR
   ${DoUntil} ${FileExists} "$0\*.*"
@@ -354,71 +589,190 @@ Function PushMissingFolders
     Push $0
     StrCpy $0 $2
   ${Loop}
-FunctionEnd
-
-Section "Norvaly"
-  SetRegView 32
-  Call PushMissingFolders
-  SetOutPath $INSTDIR
-
-  ; The record's folder in short form, now that the folder is there. Without short names
-  ; on its drive, the long form stays too long: the folders just made go again.
-  StrCpy $R0 $INSTDIR
-  ${If} $UseShortForms = 1
-    GetFullPathName /SHORT $R0 $INSTDIR
-    StrLen $2 $R0
-    !insertmacro RECORD_LENGTH $2
-    ${If} $R0 == ""
-    ${OrIf} $2 > ${MAX_VALUE_LENGTH}
-      SetOutPath $TEMP
-      ${If} $1 > 0
-        Pop $2
-        RMDir /r $2
-      ${EndIf}
-      !insertmacro TELL MB_ICONSTOP "${TOO_LONG_TEXT}"
-      SetErrorLevel 2
-      Quit
-    ${EndIf}
-  ${EndIf}
-  File "/oname=qzdemo.exe" "${GAME_EXE}"
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-
-  ; The log: what this run made, folders outermost first, so that the uninstaller removes
-  ; exactly that.
-  FileOpen $0 "$INSTDIR\${INSTALL_LOG}" w
-  FileWrite $0 "${LOG_HEADER}$\r$\n"
-  FileWrite $0 "File=$INSTDIR\qzdemo.exe$\r$\n"
-  FileWrite $0 "File=$INSTDIR\${UNINSTALLER}$\r$\n"
   ${DoWhile} $1 > 0
     Pop $2
-    FileWrite $0 "Folder=$2$\r$\n"
     IntOp $1 $1 - 1
+    ClearErrors
+    WriteRegStr HKLM "${FOLDERS_KEY}" $2 ""
+    ${If} ${Errors}
+      !insertmacro FAIL "${WRITE_FAILED} Setup kann nicht in die Registrierung schreiben."
+    ${EndIf}
+    CreateDirectory $2
+    ${IfNot} ${FileExists} "$2\*.*"
+      !insertmacro FAIL "${WRITE_FAILED} der Ordner kann nicht angelegt werden:$\r$\n$\r$\n$2"
+    ${EndIf}
+  ${Loop}
+  SetOutPath $INSTDIR
+FunctionEnd
+
+; The log, first of the files (so that the rollback knows it): the files by name and every
+; folder that setups made (FOLDERS_KEY), outermost first, so that the uninstaller removes
+; exactly that.
+Function WriteInstallLog
+  StrCpy $Attempted "$Attempted L"
+  ClearErrors
+  FileOpen $0 "$INSTDIR\${INSTALL_LOG}" w
+  ${If} ${Errors}
+    !insertmacro FAIL "${WRITE_FAILED} $INSTDIR\${INSTALL_LOG} kann nicht geschrieben werden."
+  ${EndIf}
+  FileWrite $0 "${LOG_HEADER}$\r$\n"
+  FileWrite $0 "File=$INSTDIR\${GAME_FILE}$\r$\n"
+  FileWrite $0 "File=$INSTDIR\${UNINSTALLER}$\r$\n"
+  ; $3 = 1 once a write failed (EnumRegValue sets the error flag at the end of the key).
+  StrCpy $3 0
+  ${If} ${Errors}
+    StrCpy $3 1
+  ${EndIf}
+  StrCpy $1 0
+  ${Do}
+    EnumRegValue $2 HKLM "${FOLDERS_KEY}" $1
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FileWrite $0 "Folder=$2$\r$\n"
+    ${If} ${Errors}
+      StrCpy $3 1
+    ${EndIf}
+    IntOp $1 $1 + 1
   ${Loop}
   FileClose $0
+  ${If} $3 = 1
+    !insertmacro FAIL "${WRITE_FAILED} $INSTDIR\${INSTALL_LOG} kann nicht geschrieben werden."
+  ${EndIf}
+FunctionEnd
 
+; $R1 = the size of the game's files in KB, by their own lengths (no plug-in).
+Function InstalledSize
+  StrCpy $R1 0
+  ${ForEach} $R2 0 2 + 1
+    ${If} $R2 = 0
+      StrCpy $R3 "$INSTDIR\${GAME_FILE}"
+    ${ElseIf} $R2 = 1
+      StrCpy $R3 "$INSTDIR\${UNINSTALLER}"
+    ${Else}
+      StrCpy $R3 "$INSTDIR\${INSTALL_LOG}"
+    ${EndIf}
+    ClearErrors
+    FileOpen $R4 $R3 r
+    ${IfNot} ${Errors}
+      FileSeek $R4 0 END $R5
+      FileClose $R4
+      IntOp $R1 $R1 + $R5
+    ${EndIf}
+  ${Next}
+  IntOp $R1 $R1 + 1023
+  IntOp $R1 $R1 / 1024
+FunctionEnd
+
+Function WriteArpEntry
+  Call InstalledSize
+  ClearErrors
   WriteRegStr HKLM "${ARP_KEY}" "DisplayName" "Norvaly Demo"
   WriteRegStr HKLM "${ARP_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" -f"$INSTDIR\${INSTALL_LOG}"'
-  WriteRegStr HKLM "${ARP_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S -f"$INSTDIR\${INSTALL_LOG}"'
+  ; Run in place (_?=, which must come last): the caller waits for the real run and gets
+  ; its exit code; the uninstaller hands its own removal to a copy of itself at the end.
+  WriteRegStr HKLM "${ARP_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S -f"$INSTDIR\${INSTALL_LOG}" _?=$INSTDIR'
   WriteRegStr HKLM "${ARP_KEY}" "DisplayIcon" "$INSTDIR\${UNINSTALLER},0"
   WriteRegStr HKLM "${ARP_KEY}" "Publisher" "Kalmora"
   WriteRegStr HKLM "${ARP_KEY}" "DisplayVersion" "1.0"
   WriteRegStr HKLM "${ARP_KEY}" "InstallLocation" "$INSTDIR"
-  ${GetSize} "$INSTDIR" "/S=0K" $2 $3 $4
-  WriteRegDWORD HKLM "${ARP_KEY}" "EstimatedSize" $2
+  WriteRegDWORD HKLM "${ARP_KEY}" "EstimatedSize" $R1
   WriteRegDWORD HKLM "${ARP_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${ARP_KEY}" "NoRepair" 1
+  ${If} ${Errors}
+    !insertmacro FAIL "${WRITE_FAILED} der Eintrag unter Software entfernen kann nicht geschrieben werden."
+  ${EndIf}
+FunctionEnd
 
-  ; Last of all: the launcher takes the game for installed as soon as this is there.
+; Last of all: the launcher takes the game for installed as soon as this is there.
+Function WriteRecord
+  ClearErrors
   WriteRegStr HKLM "${RECORD_KEY}" "Path" "$INSTDIR"
-  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$R0\${UNINSTALLER} -f$R0\${INSTALL_LOG}"
+  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$RecordFolder\${UNINSTALLER} -f$RecordFolder\${INSTALL_LOG}"
+  ${If} ${Errors}
+    !insertmacro FAIL "${WRITE_FAILED} der Eintrag für INSTALL.EXE kann nicht geschrieben werden."
+  ${EndIf}
+FunctionEnd
+
+; What this run wrote, taken back: the record and the entry, the files it began to write,
+; and the folders setups made, as far as they are empty.
+Function InstallRollback
+  SetOutPath $TEMP
+  DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
+  DeleteRegValue HKLM "${RECORD_KEY}" "Path"
+  DeleteRegKey HKLM "${ARP_KEY}"
+  ${WordFindS} $Attempted "G" "E*" $0
+  ${IfNot} ${Errors}
+    Delete "$INSTDIR\${GAME_FILE}"
+  ${EndIf}
+  ${WordFindS} $Attempted "U" "E*" $0
+  ${IfNot} ${Errors}
+    Delete "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  ${WordFindS} $Attempted "L" "E*" $0
+  ${IfNot} ${Errors}
+    Delete "$INSTDIR\${INSTALL_LOG}"
+  ${EndIf}
+  Call RemoveMadeFolders
+FunctionEnd
+
+Function .onInstFailed
+  ${If} $FailText != ""
+    !insertmacro TELL MB_ICONSTOP "$FailText${ROLLED_BACK}"
+  ${EndIf}
+  Call InstallRollback
+  SetErrorLevel $FailCode
+FunctionEnd
+
+Section "Norvaly"
+  SetRegView 32
+  Call RemoveBrokenRecord
+  Call MakeInstallFolders
+
+  ; The record's folder in short form, now that the folder is there. Without short names
+  ; on its drive, the long form stays too long: the folder is refused.
+  StrCpy $RecordFolder $INSTDIR
+  ${If} $UseShortForms = 1
+    GetFullPathName /SHORT $RecordFolder $INSTDIR
+    StrLen $2 $RecordFolder
+    !insertmacro RECORD_LENGTH $2
+    ${If} $RecordFolder == ""
+    ${OrIf} $2 > ${MAX_VALUE_LENGTH}
+      StrCpy $FailCode 2
+      !insertmacro FAIL "${TOO_LONG_TEXT}"
+    ${EndIf}
+  ${EndIf}
+
+  Call WriteInstallLog
+  StrCpy $Attempted "$Attempted G"
+  ; (A file that cannot be written ends the install here: AllowSkipFiles off.)
+  ClearErrors
+  File "/oname=${GAME_FILE}" "${GAME_EXE}"
+  ${If} ${Errors}
+    !insertmacro FAIL "${WRITE_FAILED} $INSTDIR\${GAME_FILE} kann nicht geschrieben werden."
+  ${EndIf}
+  StrCpy $Attempted "$Attempted U"
+  ClearErrors
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    !insertmacro FAIL "${WRITE_FAILED} $INSTDIR\${UNINSTALLER} kann nicht geschrieben werden."
+  ${EndIf}
+  Call WriteArpEntry
+  Call WriteRecord
 SectionEnd
 
 ; ---------------------------------------------------------------------------------------
 ; The uninstaller. Started as UNSETUP.EXE it copies itself to %TEMP%\~nsuN.tmp\Un.exe and
 ; ends; the copy runs this code with $INSTDIR set to UNSETUP.EXE's folder (_?=), so that
-; UNSETUP.EXE itself can go.
+; UNSETUP.EXE itself can go. Run in place (the quiet command: "_?=<folder>" given), it does
+; the same and hands the removal of UNSETUP.EXE and of the folders to a copy of itself that
+; waits until it has ended ("/REMOVE"), so that its caller waits for the real result.
 
 Var LogFile        ; the install log, from -f
+Var HaveLog        ; 1: the log is there and readable; 0: removal by name
+Var InPlace        ; 1: this is UNSETUP.EXE itself, in the game's folder
 
 !macro REFUSE TEXT
   !insertmacro TELL MB_ICONSTOP "${TEXT}$\r$\n$\r$\nEs wurde nichts entfernt."
@@ -427,49 +781,58 @@ Var LogFile        ; the install log, from -f
 !macroend
 
 Function un.onInit
+  ${GetOptionsS} $CMDLINE "/REMOVE" $0
+  ${IfNot} ${Errors}
+    Call un.FinishInPlaceRemoval
+  ${EndIf}
   !insertmacro DEMO_START "un." UNSETUP
 
   ; $CMDLINE is the copy's own quoted path and then the arguments as the launcher gave
-  ; them: -f"<log>".
+  ; them: -f"<log>" (before "_?=", which NSIS takes off).
   ${GetOptionsS} $CMDLINE "-f" $LogFile
   ${If} ${Errors}
   ${OrIf} $LogFile == ""
     !insertmacro REFUSE "Der Deinstaller braucht sein Protokoll als -f<Ordner>\${INSTALL_LOG}, aber seine Befehlszeile ist:$\r$\n$\r$\n$CMDLINE"
   ${EndIf}
 
-  ; Only a log in the uninstaller's own folder. Short forms on both sides: the same folder
-  ; may be written long or short.
-  GetFullPathName /SHORT $0 $LogFile
-  ${GetParent} $0 $1
+  ; Only UNSETUP.LOG in the uninstaller's own folder. Short forms on both sides: the same
+  ; folder may be written long or short.
+  ${GetFileName} $LogFile $0
+  ${GetParent} $LogFile $1
+  GetFullPathName /SHORT $1 $1
   GetFullPathName /SHORT $2 $INSTDIR
-  ${If} $0 == ""
+  ${If} $0 != "${INSTALL_LOG}"
+  ${OrIf} $1 == ""
   ${OrIf} $2 == ""
   ${OrIf} $1 != $2
     !insertmacro REFUSE "Das Protokoll liegt nicht im Ordner des Deinstallers ($INSTDIR):$\r$\n$\r$\n$LogFile"
   ${EndIf}
+  GetFullPathName /SHORT $0 $EXEDIR
+  StrCpy $InPlace 0
+  ${If} $0 == $2
+    StrCpy $InPlace 1
+  ${EndIf}
 
+  StrCpy $HaveLog 0
   ClearErrors
   FileOpen $0 $LogFile r
-  FileRead $0 $1
-  FileClose $0
-  ${TrimNewLines} $1 $1
-  ${If} $1 != "${LOG_HEADER}"
-    !insertmacro REFUSE "Das Protokoll kann nicht gelesen werden:$\r$\n$\r$\n$LogFile"
+  ${IfNot} ${Errors}
+    FileRead $0 $1
+    FileClose $0
+    ${TrimNewLines} $1 $1
+    ${If} $1 == "${LOG_HEADER}"
+      StrCpy $HaveLog 1
+    ${EndIf}
+  ${EndIf}
+  ${If} $HaveLog = 0
+    !insertmacro TELL MB_ICONEXCLAMATION "Das Protokoll des Deinstallers fehlt oder kann nicht gelesen werden:$\r$\n$\r$\n$LogFile$\r$\n$\r$\nNorvaly wird trotzdem entfernt: der Eintrag für INSTALL.EXE, der Eintrag unter Software entfernen, die Dateien ${GAME_FILE}, ${UNINSTALLER} und ${INSTALL_LOG} und die Ordner, die Setup angelegt hat, soweit sie leer sind."
   ${EndIf}
 FunctionEnd
 
-Section "Uninstall"
-  SetRegView 32
-  ; The record first, so a half-removed game never looks installed to the launcher; then
-  ; the Add/Remove Programs entry.
-  DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
-  DeleteRegValue HKLM "${RECORD_KEY}" "Path"
-  DeleteRegKey HKLM "${ARP_KEY}"
-
-  ; The files the log names in the game's folder, and then the folders the setup made,
-  ; deepest first (the log has them outermost first): only empty ones go.
+; The files the log names in the game's folder go; its folders join those FOLDERS_KEY
+; names (an older log, or a registry without them, still counts).
+Function un.ReadInstallLog
   GetFullPathName /SHORT $5 $INSTDIR
-  StrCpy $4 0
   FileOpen $0 $LogFile r
   ${Do}
     ClearErrors
@@ -490,27 +853,98 @@ Section "Uninstall"
       StrCpy $2 $1 7
       StrCpy $3 $1 "" 7
       ${If} $2 == "Folder="
-        Push $3
-        IntOp $4 $4 + 1
+      ${AndIf} $3 != ""
+        WriteRegStr HKLM "${FOLDERS_KEY}" $3 ""
       ${EndIf}
     ${EndIf}
   ${Loop}
   FileClose $0
-  Delete $LogFile
-  RMDir $INSTDIR
-  ${DoWhile} $4 > 0
-    Pop $3
-    RMDir $3
-    IntOp $4 $4 - 1
+FunctionEnd
+
+; 1 in $0 when the game's folder holds anything but what goes after this run (UNSETUP.EXE
+; itself, run in place).
+Function un.FolderKeepsFiles
+  StrCpy $0 0
+  ClearErrors
+  FindFirst $1 $2 "$INSTDIR\*.*"
+  ${DoUntil} ${Errors}
+    ${If} $2 != "."
+    ${AndIf} $2 != ".."
+    ${AndIf} $2 != ""
+      ${If} $InPlace = 0
+      ${OrIf} $2 != "${UNINSTALLER}"
+        StrCpy $0 1
+      ${EndIf}
+    ${EndIf}
+    ClearErrors
+    FindNext $1 $2
   ${Loop}
+  FindClose $1
+FunctionEnd
 
-  ; Last, the record's keys, as far as they are empty.
-  DeleteRegKey /ifempty HKLM "${RECORD_KEY}"
-  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora\Norvaly"
-  DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora"
+; Run in place, UNSETUP.EXE cannot remove itself: a copy of it in %TEMP% does, once this
+; run has ended, and then the folders.
+Function un.HandOverInPlaceRemoval
+  GetTempFileName $0
+  Delete $0
+  CreateDirectory $0
+  CopyFiles /SILENT "$EXEPATH" "$0\Un.exe"
+  ${If} ${FileExists} "$0\Un.exe"
+    Exec '"$0\Un.exe" /REMOVE _?=$INSTDIR'
+  ${EndIf}
+FunctionEnd
 
-  ${If} ${FileExists} "$INSTDIR\*.*"
+; The copy's work ("/REMOVE"): UNSETUP.EXE once the run that started it has let go of it (at
+; most a minute), the folders setups made, as far as they are empty, and the copy itself at
+; the next restart.
+Function un.FinishInPlaceRemoval
+  SetRegView 32
+  StrCpy $0 0
+  ${Do}
+    Delete "$INSTDIR\${UNINSTALLER}"
+    ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $0 $0 + 1
+  ${LoopUntil} $0 >= 600
+  Call un.RemoveMadeFolders
+  Delete /REBOOTOK $EXEPATH
+  RMDir /REBOOTOK $EXEDIR
+  SetErrorLevel 0
+  Quit
+FunctionEnd
+
+Section "Uninstall"
+  SetRegView 32
+  ; The record first, so a half-removed game never looks installed to the launcher; then
+  ; the Add/Remove Programs entry.
+  DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
+  DeleteRegValue HKLM "${RECORD_KEY}" "Path"
+  DeleteRegKey HKLM "${ARP_KEY}"
+
+  ${If} $HaveLog = 1
+    Call un.ReadInstallLog
+  ${EndIf}
+  ; What a setup always writes there, by name (all of it when the log is gone).
+  Delete "$INSTDIR\${GAME_FILE}"
+  Delete $LogFile
+  ; (Run in place it cannot remove itself: the copy does.)
+  Delete "$INSTDIR\${UNINSTALLER}"
+
+  Call un.FolderKeepsFiles
+  StrCpy $R8 $0
+  ${If} $InPlace = 1
+    Call un.HandOverInPlaceRemoval
+  ${Else}
+    Call un.RemoveMadeFolders
+  ${EndIf}
+
+  ${If} $R8 = 1
     !insertmacro TELL MB_ICONEXCLAMATION "Norvaly wurde entfernt, aber dieser Ordner ist geblieben:$\r$\n$\r$\n$INSTDIR"
     SetErrorLevel 1
+  ${EndIf}
+  ${If} $HaveLog = 0
+    SetErrorLevel 3
   ${EndIf}
 SectionEnd

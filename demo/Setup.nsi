@@ -562,16 +562,12 @@ FunctionEnd
 !define ROLLED_BACK "$\r$\n$\r$\nSetup hat wieder entfernt, was es geschrieben hatte. Prüfen Sie, ob das Laufwerk beschreibbar ist und genug Platz hat, und starten Sie Setup erneut."
 
 ; A broken install's record and entry go before anything else: this run replaces them, and
-; if it fails, none of them is left to look installed.
+; if it fails, none of them is left to look installed. (Either may be missing.)
 Function RemoveBrokenRecord
   ${If} $Broken = 1
-    ClearErrors
     DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
     DeleteRegValue HKLM "${RECORD_KEY}" "Path"
     DeleteRegKey HKLM "${ARP_KEY}"
-    ${If} ${Errors}
-      !insertmacro FAIL "${WRITE_FAILED} der alte Eintrag in der Registrierung kann nicht entfernt werden."
-    ${EndIf}
   ${EndIf}
 FunctionEnd
 

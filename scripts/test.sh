@@ -23,7 +23,27 @@ source "$(dirname "$0")/prepare.sh" test --tests
 tests="$root/build/tests"
 export WINE_ENV_XVFB=1
 export WINE_ENV_CDROM="$product/NORVALY.ISO"
-trap wine_env_teardown EXIT
+# The setup's fault cases (DiscFaultTest) install to F:, a read-only file system, and G:, one
+# with room for the game's stand-in but not for the uninstaller: small tmpfs that only root
+# can mount (without them those cases are skipped). The main run only: the matrix does not
+# run those cases.
+drives="$root/build/test-state/drives"
+unmount_fault_drives() {
+  local dir
+  for dir in "$drives/ro" "$drives/small"; do
+    ! mountpoint -q "$dir" || umount "$dir" || true
+  done
+}
+unmount_fault_drives
+mkdir -p "$drives/ro" "$drives/small"
+if [ "$(id -u)" = 0 ] &&
+  mount -t tmpfs -o size=64k norvaly-ro "$drives/ro" &&
+  echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
+  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/qzdemo.exe") / 4096 + 1) * 4 + 12 ))k" \
+    norvaly-small "$drives/small"; then
+  export WINE_ENV_DRIVES="f:$drives/ro g:$drives/small"
+fi
+trap 'wine_env_teardown; unmount_fault_drives' EXIT
 # What the Windows of each run must report (DiscCycleTest.WindowsIsTheOneTheRunAsksFor).
 export NORVALY_E2E_WINDOWS=6.1
 wine_env_setup "$root/build/test-state"
@@ -36,6 +56,8 @@ ctest_log="$tests/ctest-main.log"
 ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" \
   --output-log "$ctest_log" "$@" || status=$?
 wine_env_teardown
+unmount_fault_drives
+unset WINE_ENV_DRIVES
 [ $# -eq 0 ] || exit $status
 # The counts of the whole command, added up over the main run and the matrix.
 read -r passed failed < <(sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' \

@@ -25,6 +25,8 @@
 #                              default Wine's own, win7).
 #   WINE_ENV_CDROM=IMAGE       a drive D: of type cdrom that shows this ISO image: its contents
 #                              extracted read-only to STATE_DIR/cdrom.
+#   WINE_ENV_DRIVES="x:DIR ..." more drives, each showing a Unix folder (a small file system
+#                              mounted there, say).
 #
 # Safe under `set -euo pipefail`, quiet, and usable as root on a machine without a display.
 # Wine's own processes and Xvfb get /dev/null as standard streams: a background process that
@@ -270,6 +272,11 @@ _wine_env_configure_prefix() {
     ln -s "$cdrom" "$WINEPREFIX/dosdevices/d:"
     printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n"d:"="cdrom"\r\n\r\n' >>"$reg"
   fi
+  local drive
+  for drive in ${WINE_ENV_DRIVES:-}; do
+    rm -f "$WINEPREFIX/dosdevices/${drive%%:*}:"
+    ln -s "${drive#*:}" "$WINEPREFIX/dosdevices/${drive%%:*}:"
+  done
   [ -n "${WINE_ENV_WINVER:-}${WINE_ENV_CDROM:-}" ] || return 0
   # Wine shows the Unix root as drive Z:.
   { _wine_env_wine regedit /S "Z:${reg//\//\\}" && wineserver -w; } \

@@ -105,7 +105,8 @@ void ExpectInstalled(const std::string& folder)
     const std::string log = " -f\"" + folder + "\\UNSETUP.LOG\"";
     EXPECT_EQ(HklmString(kArpKey, "DisplayName"), "Norvaly Demo");
     EXPECT_EQ(HklmString(kArpKey, "UninstallString"), uninstaller + log);
-    EXPECT_EQ(HklmString(kArpKey, "QuietUninstallString"), uninstaller + " /S" + log);
+    // Run in place (_?=), so that its caller gets the real result.
+    EXPECT_EQ(HklmString(kArpKey, "QuietUninstallString"), uninstaller + " /S" + log + " _?=" + folder);
     EXPECT_EQ(HklmString(kArpKey, "DisplayIcon"), folder + "\\UNSETUP.EXE,0");
     EXPECT_EQ(HklmString(kArpKey, "Publisher"), "Kalmora");
     EXPECT_EQ(HklmString(kArpKey, "DisplayVersion"), "1.0");

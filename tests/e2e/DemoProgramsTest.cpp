@@ -108,13 +108,17 @@ TEST_F(DemoProgramsTest, SetupRefusesAndWritesNothing)
 
 TEST_F(DemoProgramsTest, SetupRefusesWhileInstalledOrRunning)
 {
-    // Installed is what the launcher takes for installed: any "Uninstall" value.
+    // An empty "Uninstall" names no uninstaller: the launcher shows Play / Uninstall and
+    // neither can work. A broken install: the setup installs afresh over it.
     ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, ""));
-    EXPECT_NE(RunSetup(kGameFolder), 0u);
-    EXPECT_FALSE(CFileSystem::Exists(kGameFolderRoot));
-    EXPECT_FALSE(CRegistryRecord::KeyExists(kArpKey));
-    EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
+    EXPECT_EQ(RunSetup(kGameFolder), 0u);
+    ExpectInstalled(kGameFolder);
+    // Installed: a record whose uninstaller is there.
+    EXPECT_EQ(RunSetup(kGameFolder), 4u);
+    ExpectInstalled(kGameFolder);
     ASSERT_TRUE(CRegistryRecord::Clear());
+    ASSERT_TRUE(RemoveArpEntry());
+    ASSERT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot));
 
     // Another setup runs: it holds the setup's mutex.
     HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
@@ -151,6 +155,22 @@ TEST_F(DemoProgramsTest, RegisteredUninstallerRemovesExactlyWhatSetupMade)
     std::vector<CDemoLogLine> lines = DemoLog().Lines();
     ASSERT_EQ(lines.size(), 2u) << DemoLog().Text();
     EXPECT_TRUE(IsUninstallerLine(lines[1], "-f" + std::string(kGameFolder) + "\\UNSETUP.LOG"));
+
+    // The game's folder itself there before, empty: it stays, empty.
+    const std::string folder = "C:\\Games\\Empty";
+    Environment().Set("NORVALY_DEMO_TARGET", folder);
+    ASSERT_EQ(InstallDemoGame(), 0u);
+    command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+    ASSERT_TRUE(command.has_value());
+    CProcess& again = Start(folder + "\\UNSETUP.EXE", *command, kGameFolderRoot);
+    ASSERT_TRUE(again.WaitForExit(CWait::kTimeout));
+    EXPECT_TRUE(CWait::Until([&] {
+        return !CRegistryRecord::KeyExists(CRegistryRecord::kTopKey) && CProcessJanitor::Find({"Un.exe"}).empty()
+            && !CFileSystem::Exists(folder + "\\UNSETUP.EXE");
+    }, 3 * CWait::kTimeout));
+    EXPECT_TRUE(CFileSystem::IsFolder(folder));
+    for (const char* name : {"qzdemo.exe", "UNSETUP.LOG"})
+        EXPECT_FALSE(CFileSystem::Exists(CFileSystem::Join(folder, name))) << name;
 }
 
 // The launcher's plain launch gives the uninstaller exactly ` -f"<log>"`; when Windows
@@ -200,6 +220,37 @@ TEST_F(DemoProgramsTest, UninstallerRefusesALogOutsideItsFolder)
         EXPECT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }));
         ExpectInstalled(kGameFolder);
     }
+}
+
+// Where NSIS's System plug-in cannot load (a Windows 95 without msvcrt.dll), the setup and
+// its uninstaller still do their whole work; what goes is what only the plug-in gives: the
+// mutex (a second setup is not refused) and the current directory of the log line.
+TEST_F(DemoProgramsTest, SetupWithoutItsPluginInstallsAndUninstalls)
+{
+    const std::string setup = CFileSystem::Join(CFileSystem::ProgramFolder(), "SETUP-NOPLUGIN.EXE");
+    ASSERT_TRUE(CFileSystem::Exists(setup)) << setup;
+    HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
+    ASSERT_NE(hMutex, (HANDLE)NULL);
+    CProcess& process = Start(setup, "SETUP.EXE", Disc());
+    bool bEnded = process.WaitForExit(CWait::kTimeout);
+    CloseHandle(hMutex);
+    ASSERT_TRUE(bEnded) << "the setup does not end";
+    EXPECT_EQ(process.ExitCode(), 0u);
+    ExpectInstalled(kGameFolder);
+    std::vector<CDemoLogLine> lines = DemoLog().Lines();
+    ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
+    EXPECT_EQ(lines[0], (CDemoLogLine{"SETUP", "SETUP.EXE", ""}));
+
+    std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+    ASSERT_TRUE(command.has_value());
+    CProcess& unsetup = Start(std::string(kGameFolder) + "\\UNSETUP.EXE", *command, kGameFolderRoot);
+    ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+    ASSERT_TRUE(WaitForUninstaller(kGameFolder)) << "the game is still installed";
+    ExpectNothingLeft(kGameFolder, kGameFolderRoot);
+    lines = DemoLog().Lines();
+    ASSERT_EQ(lines.size(), 2u) << DemoLog().Text();
+    EXPECT_EQ(lines[1].program, "UNSETUP");
+    EXPECT_EQ(lines[1].folder, "");
 }
 
 TEST_F(DemoProgramsTest, GameWindowClosesWithItsButton)

@@ -13,6 +13,8 @@
 #include "DemoInstall.h"
 #include "TestPaths.h"
 
+#include <iostream>
+
 namespace e2e {
 namespace {
 
@@ -57,6 +59,11 @@ void WaitUntilSettled(const CWindow& window)
 }
 
 class DiscCycleTest : public CLaunchActionTest {
+public:
+    using CE2eTest::Environment;
+    using CE2eTest::Start;
+    using CE2eTest::kGameFolder;
+
 protected:
     void SetUp() override
     {
@@ -71,7 +78,10 @@ protected:
         RemoveGame();
     }
 
+public:
     static std::string MadeFolder() { return ParentOf(DefaultGameFolder()); }
+
+protected:
     static std::string ParentOf(const std::string& path)
     {
         return path.substr(0, path.find_last_of('\\'));
@@ -277,6 +287,162 @@ TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
     ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
     ExpectInstalled(DefaultGameFolder());
 }
+
+// The setup and the uninstaller under faults, one row each: whatever a fault leaves is a
+// whole install or nothing of the game (never a record without its game), and the disc alone
+// then leads back: its SETUP.EXE installs (or finds the game installed), and the launcher's
+// Uninstall leaves nothing, the folders the setups made included. Run on the main run's
+// Windows only: scripts/test.sh gives it F: (read-only) and G: (too small for the game).
+class DiscFaultTest : public DiscCycleTest, public ::testing::WithParamInterface<int> {
+public:
+    // D:\SETUP.EXE with these switches after its name; its exit code (~0u: it did not end).
+    DWORD RunSetupFromDisc(const std::string& switches)
+    {
+        CProcess& setup = Start(CFileSystem::Join(kDrive, "SETUP.EXE"),
+                                "SETUP.EXE" + (switches.empty() ? "" : " " + switches), kDrive);
+        if (!setup.WaitForExit(CWait::kTimeout))
+            return ~0u;
+        return setup.ExitCode().value_or(~0u);
+    }
+    void Install()
+    {
+        ASSERT_EQ(RunSetupFromDisc(""), 0u);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+    }
+    static bool HasDrive(const char* root) { return GetDriveTypeA(root) == DRIVE_FIXED; }
+
+    // No record, no entry, and none of the setup's files in folder.
+    static void ExpectNoInstall(const std::string& folder)
+    {
+        EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kUninstall).has_value());
+        EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
+        EXPECT_FALSE(CRegistryRecord::KeyExists(kArpKey));
+        for (const char* name : {"UNSETUP.EXE", "UNSETUP.LOG"})
+            EXPECT_FALSE(CFileSystem::Exists(CFileSystem::Join(folder, name))) << name;
+    }
+
+    // A record names an uninstaller and a game that are there.
+    static void ExpectNoRecordWithoutGame()
+    {
+        std::optional<std::string> path = CRegistryRecord::GetString(CRegistryRecord::kPath);
+        if (!CRegistryRecord::Get(CRegistryRecord::kUninstall) && !path)
+            return;
+        ASSERT_TRUE(path.has_value()) << "\"Uninstall\" without \"Path\"";
+        ExpectInstalled(*path);
+    }
+
+    // The way back from the disc: its setup (installed afterwards, whatever it found), then
+    // the launcher's Uninstall, and nothing left.
+    void BackToCleanFromTheDisc()
+    {
+        Environment().Unset("NORVALY_DEMO_TARGET");
+        DWORD dwSetup = RunSetupFromDisc("");
+        EXPECT_TRUE(dwSetup == 0 || dwSetup == 4) << "the setup ended with " << dwSetup;
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+        CProcess* pLauncher = nullptr;
+        CWindow dialog = OpenFromDisc(pLauncher, kPlayCaption);
+        ASSERT_TRUE(dialog);
+        ClickAndHandOver(*pLauncher, dialog, kUninstallButton, 1);
+        ASSERT_TRUE(WaitForUninstaller(DefaultGameFolder())) << "the game is still installed";
+        ExpectNothingLeft(DefaultGameFolder(), MadeFolder());
+    }
+};
+
+struct CFault {
+    const char* name;
+    // Meets the fault and checks what it must leave.
+    void (*meet)(DiscFaultTest&);
+    // The state is the player's own doing (a record without its game may be left).
+    bool bByHand = false;
+};
+
+const CFault kFaults[] = {
+    {"ReadOnlyTarget", [](DiscFaultTest& test) {
+        if (!DiscFaultTest::HasDrive("F:\\"))
+            GTEST_SKIP() << "no read-only drive F: (scripts/test.sh mounts one as root)";
+        EXPECT_EQ(test.RunSetupFromDisc("/S /D=F:\\Norvaly"), 5u);
+        DiscFaultTest::ExpectNoInstall("F:\\Norvaly");
+        EXPECT_FALSE(CFileSystem::Exists("F:\\Norvaly"));
+    }},
+    {"TargetDriveTooSmall", [](DiscFaultTest& test) {
+        if (!DiscFaultTest::HasDrive("G:\\"))
+            GTEST_SKIP() << "no small drive G: (scripts/test.sh mounts one as root)";
+        EXPECT_EQ(test.RunSetupFromDisc("/S /D=G:\\Norvaly"), 5u);
+        DiscFaultTest::ExpectNoInstall("G:\\Norvaly");
+        EXPECT_FALSE(CFileSystem::Exists("G:\\Norvaly"));
+    }},
+    {"GameFileInUse", [](DiscFaultTest& test) {
+        // A qzdemo.exe of someone else's, held open without sharing: the setup cannot
+        // replace it, stops, and leaves it as it was.
+        const std::string game = std::string(DiscFaultTest::kGameFolder) + "\\qzdemo.exe";
+        ASSERT_TRUE(CFileSystem::MakeFolders(DiscFaultTest::kGameFolder));
+        ASSERT_TRUE(CFileSystem::WriteAll(game, "held"));
+        HANDLE hHeld = CreateFileA(game.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+        test.Environment().Set("NORVALY_DEMO_TARGET", DiscFaultTest::kGameFolder);
+        EXPECT_EQ(test.RunSetupFromDisc(""), 5u);
+        CloseHandle(hHeld);
+        DiscFaultTest::ExpectNoInstall(DiscFaultTest::kGameFolder);
+        std::string contents;
+        EXPECT_TRUE(CFileSystem::ReadAll(game, contents));
+        EXPECT_EQ(contents, "held");
+    }},
+    {"GameFolderDeletedByHand", [](DiscFaultTest& test) {
+        ASSERT_NO_FATAL_FAILURE(test.Install());
+        ASSERT_TRUE(CFileSystem::DeleteTree(DefaultGameFolder()));
+    }, true},
+    {"InstallLogDeleted", [](DiscFaultTest& test) {
+        // The registered quiet command returns the uninstaller's own result: removed without
+        // its log (3), the folders the setup made included.
+        ASSERT_NO_FATAL_FAILURE(test.Install());
+        const std::string folder = DefaultGameFolder();
+        ASSERT_TRUE(DeleteFileA((folder + "\\UNSETUP.LOG").c_str()));
+        std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
+        ASSERT_TRUE(quiet.has_value());
+        CProcess& unsetup = test.Start(folder + "\\UNSETUP.EXE", *quiet, "C:\\");
+        ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+        EXPECT_EQ(unsetup.ExitCode(), 3u);
+        ASSERT_TRUE(WaitForUninstaller(folder));
+        ExpectNothingLeft(folder, DiscFaultTest::MadeFolder());
+    }},
+    {"InvalidSilentTarget", [](DiscFaultTest& test) {
+        // No drive Q:, a relative path, a file: refused as a folder is (2), nothing written.
+        for (const char* target : {"Q:\\Norvaly", "Norvaly", "C:\\windows\\win.ini"}) {
+            SCOPED_TRACE(target);
+            EXPECT_EQ(test.RunSetupFromDisc(std::string("/S /D=") + target), 2u);
+            ExpectNothingLeft(DefaultGameFolder(), DiscFaultTest::MadeFolder());
+        }
+    }},
+    {"SetupStoppedAfterItsFirstFolder", [](DiscFaultTest& test) {
+        // Ended the moment its first folder (Kalmora) is there; the next setup and the
+        // uninstaller still know that folder as the setup's.
+        CProcess& setup = test.Start(CFileSystem::Join(kDrive, "SETUP.EXE"), "SETUP.EXE", kDrive);
+        while (!CFileSystem::Exists(DiscFaultTest::MadeFolder()) && setup.IsRunning()) {
+        }
+        setup.Terminate();
+        EXPECT_TRUE(CFileSystem::IsFolder(DiscFaultTest::MadeFolder()));
+        std::cout << "[   INFO   ] stopped with the game's folder " << (CFileSystem::Exists(DefaultGameFolder()) ? "made" : "not made")
+                  << " and " << (CRegistryRecord::Get(CRegistryRecord::kUninstall) ? "a record" : "no record") << std::endl;
+    }},
+};
+
+TEST_P(DiscFaultTest, LeavesAWholeInstallOrNothingAndTheDiscLeadsBack)
+{
+    const CFault& fault = kFaults[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(fault.meet(*this));
+    if (IsSkipped())
+        return;
+    if (!fault.bByHand) {
+        ASSERT_NO_FATAL_FAILURE(ExpectNoRecordWithoutGame());
+    }
+    ASSERT_NO_FATAL_FAILURE(BackToCleanFromTheDisc());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DiscFaultTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kFaults))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kFaults[info.param].name);
+                         });
 
 }  // namespace
 }  // namespace e2e

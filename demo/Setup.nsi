@@ -86,12 +86,9 @@ AllowSkipFiles off
 ; The System plug-in (the setup's mutex, its own command line, the demo log's current
 ; directory) imports msvcrt.dll, which the first Windows 95 releases lack: there it does not
 ; load, and its calls do nothing at all (no result, nothing on the stack). Each call is made
-; so that it then falls back to what the setup does without it. A test build with
-; -DSYSTEM_PLUGIN=<a copy that cannot load> shows that.
-!ifndef SYSTEM_PLUGIN
-  !define SYSTEM_PLUGIN System
-!endif
-; What a call that did not happen leaves on the stack.
+; so that it then falls back to what the setup does without it (the end-to-end tests build
+; the script once more with a System.dll that cannot load). What a call that did not happen
+; leaves on the stack:
 !define NO_CALL "-no-call-"
 
 VIProductVersion "1.0.0.0"
@@ -158,7 +155,7 @@ Function ${un}DemoLog
   ${IfNot} ${Errors}
   ${AndIf} $1 != ""
     StrCpy $3 0
-    ${SYSTEM_PLUGIN}::Call 'kernel32::GetCurrentDirectoryA(i ${NSIS_MAX_STRLEN}, t .r2) i .r3'
+    System::Call 'kernel32::GetCurrentDirectoryA(i ${NSIS_MAX_STRLEN}, t .r2) i .r3'
     ${If} $3 = 0
       StrCpy $2 ""
     ${EndIf}
@@ -333,7 +330,7 @@ FunctionEnd
 ; two setups at once are not told apart.
 Function RefuseSecondSetup
   Push ${NO_CALL}
-  ${SYSTEM_PLUGIN}::Call 'kernel32::CreateMutexA(p 0, i 0, t "NorvalySetupMutex") p .r0 ?e'
+  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "NorvalySetupMutex") p .r0 ?e'
   Pop $1
   ${If} $1 != ${NO_CALL}
     Pop $2
@@ -351,7 +348,7 @@ Function AskedFolder
   Push $0
   Push $1
   StrCpy $0 ""
-  ${SYSTEM_PLUGIN}::Call 'kernel32::GetCommandLineA() t .r0'
+  System::Call 'kernel32::GetCommandLineA() t .r0'
   StrCpy $1 ""
   ${If} $0 != ""
     ClearErrors

@@ -4,6 +4,7 @@
 #include "CFileSystem.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
+#include "CUserInput.h"
 #include "CWait.h"
 #include "TestPaths.h"
 
@@ -146,6 +147,22 @@ bool WaitForUninstaller(const std::string& folder)
         return !CRegistryRecord::KeyExists(CRegistryRecord::kTopKey) && !CFileSystem::Exists(folder)
             && CProcessJanitor::Find({"Un.exe"}).empty();
     }, 3 * CWait::kTimeout);
+}
+
+void WalkTheSetupWizard(const CWindow& wizard, const std::function<void(const std::string& button)>& onPage)
+{
+    const int kNext = 1;
+    for (const std::string button : {"&Weiter >", "&Installieren", "&Fertigstellen"}) {
+        SCOPED_TRACE(button);
+        CWindow next = wizard.Control(kNext);
+        ASSERT_TRUE(CWait::Until([&] { return next.Caption() == button && next.IsEnabled(); }))
+            << "the button says " << next.Caption();
+        onPage(button);
+        ASSERT_TRUE(CUserInput::Click(next));
+        // The next page, or the end: the button changes its text or goes.
+        EXPECT_TRUE(CWait::Until([&] { return !next.Exists() || next.Caption() != button; }))
+            << "the click did not leave the page";
+    }
 }
 
 ::testing::AssertionResult IsUninstallerLine(const CDemoLogLine& line, const std::string& arguments)

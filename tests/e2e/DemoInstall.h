@@ -4,9 +4,11 @@
 #pragma once
 
 #include "CDemoLog.h"
+#include "CWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,8 @@ namespace e2e {
 inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvaly";
 // The mutex by which the setup program refuses a second copy of itself.
 inline constexpr char kSetupMutex[] = "NorvalySetupMutex";
+// The setup program's wizard window, as NSIS names it in German.
+inline constexpr char kWizardCaption[] = "Installation von Norvaly Demo";
 
 // A string value under HKEY_LOCAL_MACHINE and a DWORD value (whether a key is there:
 // CRegistryRecord::KeyExists).
@@ -44,6 +48,13 @@ void ExpectNothingLeft(const std::string& folder, const std::string& made, bool 
 // Waits until the uninstaller's copy in %TEMP% has finished (the record and the folder are
 // gone and no Un.exe runs); false on a timeout.
 bool WaitForUninstaller(const std::string& folder);
+
+// Walks the setup wizard from its welcome page to its end: on each page it waits until the
+// "next" button offers the page's step ("&Weiter >", "&Installieren", "&Fertigstellen") and
+// is enabled, calls onPage with that text, clicks the button and waits until the page is
+// left.
+void WalkTheSetupWizard(const testkit::CWindow& wizard,
+                        const std::function<void(const std::string& button)>& onPage);
 
 // The uninstaller's start-up line: its copy %TEMP%\~nsuN.tmp\Un.exe, quoted, then the
 // arguments as the launcher gave them without the leading blank; in the copy's folder.

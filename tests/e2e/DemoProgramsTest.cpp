@@ -253,6 +253,29 @@ TEST_F(DemoProgramsTest, SetupWithoutItsPluginInstallsAndUninstalls)
     EXPECT_EQ(lines[1].folder, "");
 }
 
+// The wizard's pages use the plug-in too (for their pictures): without it they still lead
+// through to the end.
+TEST_F(DemoProgramsTest, SetupWizardWithoutItsPluginInstalls)
+{
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    const std::string setup = CFileSystem::Join(CFileSystem::ProgramFolder(), "SETUP-NOPLUGIN.EXE");
+    CProcess& process = Start(setup, "SETUP.EXE", Disc());
+    CWindowQuery query;
+    query.processId = process.Id();
+    query.caption = kWizardCaption;
+    CWindow wizard = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(wizard) << "no setup wizard";
+    ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
+        if (button == "&Weiter >") {
+            ASSERT_TRUE(process.WaitForIdle(CWait::kTimeout));
+            Screenshots().SaveWindow(wizard, "setup-wizard-without-plugin");
+        }
+    }));
+    ASSERT_TRUE(process.WaitForExit(CWait::kTimeout));
+    EXPECT_EQ(process.ExitCode(), 0u);
+    ExpectInstalled(kGameFolder);
+}
+
 TEST_F(DemoProgramsTest, GameWindowClosesWithItsButton)
 {
     ASSERT_EQ(InstallDemoGame(), 0u);

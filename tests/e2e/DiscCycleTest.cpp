@@ -23,9 +23,6 @@ using namespace testkit;
 
 const char kDrive[] = "D:\\";
 const char kDiscLauncher[] = "D:\\INSTALL.EXE";
-// The setup program's wizard window, as NSIS names it in German.
-const char kWizardCaption[] = "Installation von Norvaly Demo";
-const int kWizardNext = 1;
 const int kWizardFolderEdit = 1019;
 
 // The texts of every window inside the wizard (the pages are dialogs inside its dialog), by
@@ -246,43 +243,29 @@ TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
     ASSERT_TRUE(wizard) << "no setup wizard";
     // An ANSI build (it runs on Windows 95 to ME): its windows are not Unicode ones.
     EXPECT_FALSE(IsWindowUnicode(wizard.Handle()));
-    // Each page: wait until the "next" button says what the page offers, then click it.
-    const struct {
-        const char* button;
-        const char* shot;
-    } pages[] = {
-        {"&Weiter >", "setup-wizard-welcome"},
-        {"&Installieren", "setup-wizard-folder"},
-        {"&Fertigstellen", "setup-wizard-finish"},
-    };
-    for (const auto& page : pages) {
-        SCOPED_TRACE(page.shot);
-        CWindow next = wizard.Control(kWizardNext);
-        ASSERT_TRUE(CWait::Until([&] { return next.Caption() == page.button && next.IsEnabled(); }))
-            << "the button says " << next.Caption();
-        // The page drawn in full and the wizard waiting for input, before the screenshot
-        // and the click.
+    // Before each page's click: the page drawn in full and the wizard waiting for input,
+    // then the screenshot and the page's own checks.
+    ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
         WaitUntilSettled(wizard);
-        Screenshots().SaveWindow(wizard, page.shot);
-        if (std::string(page.button) == "&Installieren") {
+        if (button == "&Weiter >")
+            Screenshots().SaveWindow(wizard, "setup-wizard-welcome");
+        if (button == "&Installieren") {
+            Screenshots().SaveWindow(wizard, "setup-wizard-folder");
             std::string edit;
             for (const auto& text : WizardTexts(wizard))
                 if (text.first == kWizardFolderEdit)
                     edit = text.second;
             EXPECT_EQ(edit, DefaultGameFolder());
         }
-        if (std::string(page.button) == "&Fertigstellen") {
+        if (button == "&Fertigstellen") {
+            Screenshots().SaveWindow(wizard, "setup-wizard-finish");
             // The wizard's own texts in code page 1252, as the launcher's: "wählen" with 0xE4.
             bool bUmlaut = false;
             for (const auto& text : WizardTexts(wizard))
                 bUmlaut = bUmlaut || text.second.find("w\xE4hlen") != std::string::npos;
             EXPECT_TRUE(bUmlaut) << "no \"w\\xE4hlen\" on the finish page";
         }
-        ASSERT_TRUE(CUserInput::Click(next));
-        // The next page, or the end: the button changes its text or goes.
-        EXPECT_TRUE(CWait::Until([&] { return !next.Exists() || next.Caption() != page.button; }))
-            << "the click did not leave the page";
-    }
+    }));
     ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
     ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
     ExpectInstalled(DefaultGameFolder());

@@ -548,10 +548,13 @@ Function ShortFormBound
   Pop $R0
 FunctionEnd
 
-; The install fails here with TEXT (and exit code 5): .onInstFailed says so and takes back
-; what this run wrote.
+; The install fails here with TEXT (and exit code $FailCode, 5 unless set): it says so and
+; takes back what this run wrote, at once (the wizard calls .onInstFailed only when it is
+; closed).
 !macro FAIL TEXT
   StrCpy $FailText "${TEXT}"
+  !insertmacro TELL MB_ICONSTOP "$FailText${ROLLED_BACK}"
+  Call InstallRollback
   Abort
 !macroend
 
@@ -710,11 +713,12 @@ Function InstallRollback
   Call RemoveMadeFolders
 FunctionEnd
 
+; After a failure of NSIS's own (a file that cannot be written: it has said so), the
+; rollback; after one of the setup's, it has run already.
 Function .onInstFailed
-  ${If} $FailText != ""
-    !insertmacro TELL MB_ICONSTOP "$FailText${ROLLED_BACK}"
+  ${If} $FailText == ""
+    Call InstallRollback
   ${EndIf}
-  Call InstallRollback
   SetErrorLevel $FailCode
 FunctionEnd
 

@@ -4,6 +4,7 @@
 // away again; each logs how it was started.
 #include "CE2eTest.h"
 #include "CFileSystem.h"
+#include "CPixelBlock.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
@@ -274,6 +275,49 @@ TEST_F(DemoProgramsTest, SetupWizardWithoutItsPluginInstalls)
     ASSERT_TRUE(process.WaitForExit(CWait::kTimeout));
     EXPECT_EQ(process.ExitCode(), 0u);
     ExpectInstalled(kGameFolder);
+}
+
+// In the wizard, the first write that fails is said in one box, in German, and what the run
+// wrote (here the note of the folder it was about to make) is taken back.
+TEST_F(DemoProgramsTest, SetupWizardSaysAFailedWriteAndTakesItBack)
+{
+    if (GetDriveTypeA("F:\\") != DRIVE_FIXED)
+        GTEST_SKIP() << "no read-only drive F: (scripts/test.sh mounts one as root)";
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    Environment().Set("NORVALY_DEMO_TARGET", "F:\\Norvaly");
+    CProcess& process = Start(CFileSystem::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
+    CWindowQuery query;
+    query.processId = process.Id();
+    query.caption = kWizardCaption;
+    CWindow wizard = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(wizard) << "no setup wizard";
+    for (const std::string button : {"&Weiter >", "&Installieren"}) {
+        CWindow next = wizard.Control(1);
+        ASSERT_TRUE(CWait::Until([&] { return next.Caption() == button && next.IsEnabled(); }))
+            << "the button says " << next.Caption();
+        ASSERT_TRUE(CUserInput::Click(next));
+    }
+    CWindow box;
+    ASSERT_TRUE(CWait::Until([&] {
+        for (const CWindow& dialog : CWindowFinder::DialogsOf(process.Id()))
+            if (dialog.Control(CWindowFinder::kMessageBoxTextId).Exists())
+                box = dialog;
+        return static_cast<bool>(box);
+    })) << "no message";
+    ASSERT_TRUE(process.WaitForIdle(CWait::kTimeout));
+    CPixelBlock::GrabScreenWhenSteady(box.Rect());
+    Screenshots().SaveWindow(box, "setup-write-failed");
+    std::string text = box.Control(CWindowFinder::kMessageBoxTextId).Caption();
+    EXPECT_EQ(text.rfind("Norvaly konnte nicht installiert werden: der Ordner kann nicht angelegt werden:", 0), 0u) << text;
+    EXPECT_NE(text.find("F:\\Norvaly"), std::string::npos) << text;
+    // Code page 1252: "Prüfen" with 0xFC.
+    EXPECT_NE(text.find("Setup hat wieder entfernt, was es geschrieben hatte. Pr\xFC" "fen"), std::string::npos) << text;
+    EXPECT_EQ(box.Buttons(), std::vector<std::string>{"1 OK"});
+    ASSERT_TRUE(CUserInput::Click(box.Control(IDOK)));
+    EXPECT_TRUE(CWait::Until([] { return !CRegistryRecord::KeyExists(CRegistryRecord::kTopKey); }))
+        << "the note of the folder stays";
+    EXPECT_FALSE(CRegistryRecord::KeyExists(kArpKey));
+    EXPECT_FALSE(CFileSystem::Exists("F:\\Norvaly"));
 }
 
 TEST_F(DemoProgramsTest, GameWindowClosesWithItsButton)

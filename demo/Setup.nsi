@@ -552,14 +552,18 @@ FunctionEnd
 ; takes back what this run wrote, at once (the wizard calls .onInstFailed only when it is
 ; closed).
 !macro FAIL TEXT
-  StrCpy $FailText "${TEXT}"
-  !insertmacro TELL MB_ICONSTOP "$FailText${ROLLED_BACK}"
+  StrCpy $FailText "${TEXT}${ROLLED_BACK}"
+  ${If} $FailCode = 5
+    StrCpy $FailText "$FailText${CHECK_THE_DRIVE}"
+  ${EndIf}
+  !insertmacro TELL MB_ICONSTOP "$FailText"
   Call InstallRollback
   Abort
 !macroend
 
 !define WRITE_FAILED "Norvaly konnte nicht installiert werden:"
-!define ROLLED_BACK "$\r$\n$\r$\nSetup hat wieder entfernt, was es geschrieben hatte. Prüfen Sie, ob das Laufwerk beschreibbar ist und genug Platz hat, und starten Sie Setup erneut."
+!define ROLLED_BACK "$\r$\n$\r$\nSetup hat wieder entfernt, was es geschrieben hatte."
+!define CHECK_THE_DRIVE " Prüfen Sie, ob das Laufwerk beschreibbar ist und genug Platz hat, und starten Sie Setup erneut."
 
 ; A broken install's record and entry go before anything else: this run replaces them, and
 ; if it fails, none of them is left to look installed. (Either may be missing.)

@@ -3,8 +3,9 @@
 ;   makensis -INPUTCHARSET UTF8 -DOUTFILE=<setup> -DGAME_EXE=<qzdemo.exe> Setup.nsi
 ;
 ; The setup installs the demo game to %ProgramFiles%\Kalmora\Norvaly (32-bit view), writes
-; the install log UNSETUP.LOG, the Add/Remove Programs entry and, last of all, the
-; installation record that INSTALL.EXE reads:
+; the install log UNSETUP.LOG, the Start menu folder "Norvaly Demo" (all users) with the game
+; and the uninstaller, the Add/Remove Programs entry and, last of all, the installation
+; record that INSTALL.EXE reads:
 ;   HKLM\SOFTWARE\Kalmora\Norvaly\Inf  Path       the folder, no backslash at the end
 ;                                      Uninstall  <folder>\UNSETUP.EXE -f<folder>\UNSETUP.LOG
 ; "Uninstall" is unquoted: the launcher splits it at the first "-f", quotes the rest itself
@@ -74,6 +75,10 @@ AllowSkipFiles off
 !define FOLDERS_KEY "SOFTWARE\Kalmora\Norvaly\Folders"
 ; The files a setup always writes into the game's folder.
 !define GAME_FILE "qzdemo.exe"
+; The Start menu folder (for all users) and the two shortcuts a setup always writes there.
+!define MENU_FOLDER "Norvaly Demo"
+!define GAME_SHORTCUT "Norvaly Demo.lnk"
+!define UNINSTALL_SHORTCUT "Norvaly Demo deinstallieren.lnk"
 ; The launcher reads each record value into 256 bytes: 255 characters and the zero.
 !define MAX_VALUE_LENGTH 255
 ; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
@@ -114,11 +119,19 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Kalmora"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Norvaly wurde installiert.$\r$\n$\r$\nStarten Sie INSTALL.EXE von der Demo-CD erneut und wählen Sie $\"Starten$\", um zu spielen."
+!define MUI_FINISHPAGE_TEXT "Norvaly wurde installiert.$\r$\n$\r$\nSie starten es im Startmenü unter $\"${MENU_FOLDER}$\" oder mit INSTALL.EXE von der Demo-CD: wählen Sie dort $\"Starten$\"."
+!define MUI_FINISHPAGE_TEXT_LARGE
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Norvaly jetzt starten"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartGameNow
 !insertmacro MUI_PAGE_FINISH
 
+; The uninstaller's pages: confirm, progress, finish, the finish page with the same side
+; picture as the setup's.
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "..\res\setup-side.bmp"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "German"
 
@@ -223,6 +236,14 @@ Function ${un}RemoveMadeFolders
   Pop $0
 FunctionEnd
 
+; The Start menu's two shortcuts, by name (a setup always writes both). Their folder goes
+; with the other folders setups made, when one made it.
+Function ${un}RemoveStartMenu
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}"
+  Delete "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}"
+FunctionEnd
+
 !macroend
 !insertmacro DEMO_FUNCTIONS ""
 !insertmacro DEMO_FUNCTIONS "un."
@@ -261,7 +282,8 @@ Var RecordFolder   ; the folder as "Uninstall" names it
 Var Broken         ; 1: a record is there whose uninstaller is not: it is replaced
 Var FailText       ; why the install failed, for .onInstFailed ("": NSIS has said it)
 Var FailCode       ; the exit code of that failure
-Var Attempted      ; what this run has begun to write: "L" the log, "G" the game, "U" the uninstaller
+Var Attempted      ; what this run has begun to write: "L" the log, "G" the game, "U" the uninstaller,
+                   ; "S" the Start menu's shortcuts
 
 ; The string on the stack with no backslash at its end.
 Function TrimBackslash
@@ -449,7 +471,7 @@ Function CheckFolder
   ClearErrors
   ${WordFindS} $INSTDIR "-f" "E*" $2
   ${IfNot} ${Errors}
-    StrCpy $0 "Der Ordnername darf kein $\"-f$\" enthalten:$\r$\n$\r$\n$INSTDIR"
+    StrCpy $0 "Der Ordnername darf kein $\"-f$\" enthalten:$\r$\n$\r$\n$INSTDIR$\r$\n$\r$\nWählen Sie einen Ordner ohne $\"-f$\" im Namen."
     Return
   ${EndIf}
 
@@ -618,6 +640,7 @@ Function WriteInstallLog
   FileWrite $0 "${LOG_HEADER}$\r$\n"
   FileWrite $0 "File=$INSTDIR\${GAME_FILE}$\r$\n"
   FileWrite $0 "File=$INSTDIR\${UNINSTALLER}$\r$\n"
+  Call LogStartMenu
   ; $3 = 1 once a write failed (EnumRegValue sets the error flag at the end of the key).
   StrCpy $3 0
   ${If} ${Errors}
@@ -695,6 +718,52 @@ Function WriteRecord
   ${EndIf}
 FunctionEnd
 
+; The Start menu folder "Norvaly Demo" for all users, when it is not there: noted under
+; FOLDERS_KEY before it is made, as the game's folders are, so that the log names it with
+; them. (Windows 95 without user profiles has no all-users Start menu: NSIS takes the user's.)
+Function NoteStartMenuFolder
+  SetShellVarContext all
+  ${IfNot} ${FileExists} "$SMPROGRAMS\${MENU_FOLDER}\*.*"
+    ClearErrors
+    WriteRegStr HKLM "${FOLDERS_KEY}" "$SMPROGRAMS\${MENU_FOLDER}" ""
+    ${If} ${Errors}
+      !insertmacro FAIL "${WRITE_FAILED} Setup kann nicht in die Registrierung schreiben."
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The shortcuts' lines of the log (open in $0; a failed write leaves the error flag set).
+Function LogStartMenu
+  SetShellVarContext all
+  FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}$\r$\n"
+  FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}$\r$\n"
+FunctionEnd
+
+; The Start menu folder with the game, started in its own folder as the launcher's
+; "Starten" starts it, and the uninstaller, with its log as the launcher hands it over:
+; -f"<the record's folder>\UNSETUP.LOG".
+Function MakeStartMenu
+  StrCpy $Attempted "$Attempted S"
+  SetShellVarContext all
+  StrCpy $1 "$SMPROGRAMS\${MENU_FOLDER}"
+  CreateDirectory $1
+  ; A shortcut's working folder is the output folder.
+  SetOutPath $INSTDIR
+  ClearErrors
+  CreateShortcut "$1\${GAME_SHORTCUT}" "$INSTDIR\${GAME_FILE}"
+  CreateShortcut "$1\${UNINSTALL_SHORTCUT}" "$INSTDIR\${UNINSTALLER}" '-f"$RecordFolder\${INSTALL_LOG}"'
+  ${If} ${Errors}
+    !insertmacro FAIL "${WRITE_FAILED} die Verknüpfungen im Startmenü können nicht angelegt werden:$\r$\n$\r$\n$1"
+  ${EndIf}
+FunctionEnd
+
+; "Norvaly jetzt starten" on the finish page: the game with its folder as current directory,
+; as the launcher starts it (Exec starts it in the output folder).
+Function StartGameNow
+  SetOutPath $INSTDIR
+  Exec '"$INSTDIR\${GAME_FILE}"'
+FunctionEnd
+
 ; What this run wrote, taken back: the record and the entry, the files it began to write,
 ; and the folders setups made, as far as they are empty.
 Function InstallRollback
@@ -713,6 +782,10 @@ Function InstallRollback
   ${WordFindS} $Attempted "L" "E*" $0
   ${IfNot} ${Errors}
     Delete "$INSTDIR\${INSTALL_LOG}"
+  ${EndIf}
+  ${WordFindS} $Attempted "S" "E*" $0
+  ${IfNot} ${Errors}
+    Call RemoveStartMenu
   ${EndIf}
   Call RemoveMadeFolders
 FunctionEnd
@@ -745,6 +818,7 @@ Section "Norvaly"
     ${EndIf}
   ${EndIf}
 
+  Call NoteStartMenuFolder
   Call WriteInstallLog
   StrCpy $Attempted "$Attempted G"
   ; (A file that cannot be written ends the install here: AllowSkipFiles off.)
@@ -760,6 +834,7 @@ Section "Norvaly"
   ${OrIfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
     !insertmacro FAIL "${WRITE_FAILED} $INSTDIR\${UNINSTALLER} kann nicht geschrieben werden."
   ${EndIf}
+  Call MakeStartMenu
   Call WriteArpEntry
   Call WriteRecord
 SectionEnd
@@ -923,6 +998,8 @@ Section "Uninstall"
   DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
   DeleteRegValue HKLM "${RECORD_KEY}" "Path"
   DeleteRegKey HKLM "${ARP_KEY}"
+  ; The Start menu entries before the game, so none points at a removed game.
+  Call un.RemoveStartMenu
 
   ${If} $HaveLog = 1
     Call un.ReadInstallLog

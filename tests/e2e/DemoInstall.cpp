@@ -1,10 +1,11 @@
 // Registry, file and log checks of the demo setup program and its uninstaller.
 #include "DemoInstall.h"
 
+#include "CE2eTest.h"
 #include "CFileSystem.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
-#include "CUserInput.h"
+#include "CShortcut.h"
 #include "CWait.h"
 #include "TestPaths.h"
 
@@ -97,6 +98,30 @@ std::string DefaultGameFolder()
     return std::string(szFolder, cch < MAX_PATH ? cch : 0) + "\\Kalmora\\Norvaly";
 }
 
+std::string GameShortcut()
+{
+    return CFileSystem::Join(CE2eTest::StartMenuFolder(), "Norvaly Demo.lnk");
+}
+
+std::string UninstallShortcut()
+{
+    return CFileSystem::Join(CE2eTest::StartMenuFolder(), "Norvaly Demo deinstallieren.lnk");
+}
+
+void ExpectStartMenu(const std::string& folder)
+{
+    std::optional<CShortcut> game = CShortcut::Read(GameShortcut());
+    ASSERT_TRUE(game.has_value()) << "no shortcut " << GameShortcut();
+    EXPECT_EQ(game->target, folder + "\\qzdemo.exe");
+    EXPECT_EQ(game->arguments, "");
+    EXPECT_EQ(game->folder, folder);
+
+    std::optional<CShortcut> uninstaller = CShortcut::Read(UninstallShortcut());
+    ASSERT_TRUE(uninstaller.has_value()) << "no shortcut " << UninstallShortcut();
+    EXPECT_EQ(uninstaller->target, folder + "\\UNSETUP.EXE");
+    EXPECT_EQ(uninstaller->arguments, "-f\"" + RecordFolderFor(folder) + "\\UNSETUP.LOG\"");
+}
+
 void ExpectInstalled(const std::string& folder)
 {
     EXPECT_EQ(CRegistryRecord::GetString(CRegistryRecord::kPath), folder);
@@ -126,6 +151,7 @@ void ExpectInstalled(const std::string& folder)
         ASSERT_NE(dwAttributes, INVALID_FILE_ATTRIBUTES) << path << " is missing";
         EXPECT_EQ(dwAttributes & FILE_ATTRIBUTE_READONLY, 0u) << path << " is read-only";
     }
+    ExpectStartMenu(folder);
 }
 
 void ExpectNothingLeft(const std::string& folder, const std::string& made, bool bKeys)
@@ -139,6 +165,7 @@ void ExpectNothingLeft(const std::string& folder, const std::string& made, bool 
     EXPECT_FALSE(CRegistryRecord::KeyExists(kArpKey)) << "HKLM\\" << kArpKey;
     EXPECT_FALSE(CFileSystem::Exists(folder)) << folder;
     EXPECT_FALSE(CFileSystem::Exists(made)) << made;
+    EXPECT_FALSE(CFileSystem::Exists(CE2eTest::StartMenuFolder())) << CE2eTest::StartMenuFolder();
 }
 
 bool WaitForUninstaller(const std::string& folder)
@@ -147,22 +174,6 @@ bool WaitForUninstaller(const std::string& folder)
         return !CRegistryRecord::KeyExists(CRegistryRecord::kTopKey) && !CFileSystem::Exists(folder)
             && CProcessJanitor::Find({"Un.exe"}).empty();
     }, 3 * CWait::kTimeout);
-}
-
-void WalkTheSetupWizard(const CWindow& wizard, const std::function<void(const std::string& button)>& onPage)
-{
-    const int kNext = 1;
-    for (const std::string button : {"&Weiter >", "&Installieren", "&Fertigstellen"}) {
-        SCOPED_TRACE(button);
-        CWindow next = wizard.Control(kNext);
-        ASSERT_TRUE(CWait::Until([&] { return next.Caption() == button && next.IsEnabled(); }))
-            << "the button says " << next.Caption();
-        onPage(button);
-        ASSERT_TRUE(CUserInput::Click(next));
-        // The next page, or the end: the button changes its text or goes.
-        EXPECT_TRUE(CWait::Until([&] { return !next.Exists() || next.Caption() != button; }))
-            << "the click did not leave the page";
-    }
 }
 
 ::testing::AssertionResult IsUninstallerLine(const CDemoLogLine& line, const std::string& arguments)

@@ -1,6 +1,7 @@
 // What the demo SETUP.EXE leaves behind and what its uninstaller must take away again, as
 // checks shared by the cases that run them: the installation record, the Add/Remove
-// Programs entry, the game's folder with its files, and the demo log lines of the two.
+// Programs entry, the game's folder with its files, the Start menu entries, and the demo log
+// lines of the two.
 #pragma once
 
 #include "CDemoLog.h"
@@ -18,8 +19,6 @@ namespace e2e {
 inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvaly";
 // The mutex by which the setup program refuses a second copy of itself.
 inline constexpr char kSetupMutex[] = "NorvalySetupMutex";
-// The setup program's wizard window, as NSIS names it in German.
-inline constexpr char kWizardCaption[] = "Installation von Norvaly Demo";
 
 // A string value under HKEY_LOCAL_MACHINE and a DWORD value (whether a key is there:
 // CRegistryRecord::KeyExists).
@@ -38,23 +37,25 @@ std::string TooDeepForTheRecord();
 // %ProgramFiles%\Kalmora\Norvaly as this (32-bit) program sees it.
 std::string DefaultGameFolder();
 
-// The game installed in folder: the record, the entry and the files, written fresh (not
-// read-only, as a copy from the disc would be).
+// The setup's two shortcuts in CE2eTest::StartMenuFolder().
+std::string GameShortcut();
+std::string UninstallShortcut();
+
+// The game installed in folder: the record, the entry, the files, written fresh (not
+// read-only, as a copy from the disc would be), and the Start menu entries
+// (ExpectStartMenu).
 void ExpectInstalled(const std::string& folder);
-// Nothing of the game is left: no record values, no entry, no folder, and not made (the
-// outermost folder the setup made, which must be gone too); with bKeys, none of the record's
-// keys either (a launcher started since makes them again, empty).
+// The Start menu entries of a game in folder: the game's shortcut starts folder\qzdemo.exe in
+// folder, as the launcher's "Starten" does; the uninstaller's starts folder\UNSETUP.EXE with
+// the log argument the launcher hands over, -f"<the record's folder>\UNSETUP.LOG".
+void ExpectStartMenu(const std::string& folder);
+// Nothing of the game is left: no record values, no entry, no folder, no Start menu folder,
+// and not made (the outermost folder the setup made, which must be gone too); with bKeys,
+// none of the record's keys either (a launcher started since makes them again, empty).
 void ExpectNothingLeft(const std::string& folder, const std::string& made, bool bKeys = true);
 // Waits until the uninstaller's copy in %TEMP% has finished (the record and the folder are
 // gone and no Un.exe runs); false on a timeout.
 bool WaitForUninstaller(const std::string& folder);
-
-// Walks the setup wizard from its welcome page to its end: on each page it waits until the
-// "next" button offers the page's step ("&Weiter >", "&Installieren", "&Fertigstellen") and
-// is enabled, calls onPage with that text, clicks the button and waits until the page is
-// left.
-void WalkTheSetupWizard(const testkit::CWindow& wizard,
-                        const std::function<void(const std::string& button)>& onPage);
 
 // The uninstaller's start-up line: its copy %TEMP%\~nsuN.tmp\Un.exe, quoted, then the
 // arguments as the launcher gave them without the leading blank; in the copy's folder.

@@ -10,6 +10,7 @@
 #include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "DemoInstall.h"
+#include "DemoWizard.h"
 #include "TestPaths.h"
 
 namespace e2e {
@@ -65,6 +66,7 @@ TEST_F(DemoProgramsTest, SetupWritesRecordEntryFilesAndLogLine)
         ASSERT_TRUE(CRegistryRecord::Clear());
         ASSERT_TRUE(RemoveArpEntry());
         ASSERT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot));
+        ASSERT_TRUE(CFileSystem::DeleteTree(StartMenuFolder()));
         ASSERT_TRUE(DemoLog().Clear());
 
         EXPECT_EQ(RunSetup(target.target), 0u);
@@ -76,6 +78,10 @@ TEST_F(DemoProgramsTest, SetupWritesRecordEntryFilesAndLogLine)
         ASSERT_TRUE(CFileSystem::ReadAll(CFileSystem::Join(target.folder, "UNSETUP.LOG"), log));
         EXPECT_EQ(log.rfind("Norvaly Setup log\r\n", 0), 0u) << log;
         EXPECT_NE(log.find("\r\nFolder=C:\\Games\r\n"), std::string::npos) << log;
+        // And the Start menu folder it made, with the two shortcuts.
+        for (const std::string& line : {"Folder=" + StartMenuFolder(), "File=" + GameShortcut(),
+                                        "File=" + UninstallShortcut()})
+            EXPECT_NE(log.find("\r\n" + line + "\r\n"), std::string::npos) << line << " in\n" << log;
 
         std::vector<CDemoLogLine> lines = DemoLog().Lines();
         ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
@@ -120,6 +126,7 @@ TEST_F(DemoProgramsTest, SetupRefusesWhileInstalledOrRunning)
     ASSERT_TRUE(CRegistryRecord::Clear());
     ASSERT_TRUE(RemoveArpEntry());
     ASSERT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot));
+    ASSERT_TRUE(CFileSystem::DeleteTree(StartMenuFolder()));
 
     // Another setup runs: it holds the setup's mutex.
     HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
@@ -199,6 +206,30 @@ TEST_F(DemoProgramsTest, UninstallerTakesItsLogWithOrWithoutItsPathFirst)
         ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
         EXPECT_TRUE(IsUninstallerLine(lines[0], c.copyArguments));
     }
+}
+
+// A Start menu folder "Norvaly Demo" that was there before: the setup puts its shortcuts in
+// it but does not log it; the uninstaller takes the shortcuts and leaves the folder and
+// what else is in it.
+TEST_F(DemoProgramsTest, UninstallerLeavesAStartMenuFolderItDidNotMake)
+{
+    const std::string other = CFileSystem::Join(StartMenuFolder(), "Handbuch.txt");
+    ASSERT_TRUE(CFileSystem::MakeFolders(StartMenuFolder()));
+    ASSERT_TRUE(CFileSystem::WriteAll(other, "not the game's"));
+    ASSERT_EQ(InstallDemoGame(), 0u);
+    ExpectInstalled(kGameFolder);
+    std::string log;
+    ASSERT_TRUE(CFileSystem::ReadAll(std::string(kGameFolder) + "\\UNSETUP.LOG", log));
+    EXPECT_EQ(log.find("Folder=" + StartMenuFolder()), std::string::npos) << log;
+
+    std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+    ASSERT_TRUE(command.has_value());
+    CProcess& unsetup = Start(std::string(kGameFolder) + "\\UNSETUP.EXE", *command, kGameFolderRoot);
+    ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+    ASSERT_TRUE(WaitForUninstaller(kGameFolder)) << "the game is still installed";
+    EXPECT_FALSE(CFileSystem::Exists(GameShortcut()));
+    EXPECT_FALSE(CFileSystem::Exists(UninstallShortcut()));
+    EXPECT_TRUE(CFileSystem::Exists(other));
 }
 
 TEST_F(DemoProgramsTest, UninstallerRefusesALogOutsideItsFolder)

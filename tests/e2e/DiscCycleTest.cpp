@@ -11,6 +11,7 @@
 #include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "DemoInstall.h"
+#include "DemoWizard.h"
 #include "TestPaths.h"
 
 #include <iostream>
@@ -23,37 +24,6 @@ using namespace testkit;
 
 const char kDrive[] = "D:\\";
 const char kDiscLauncher[] = "D:\\INSTALL.EXE";
-const int kWizardFolderEdit = 1019;
-
-// The texts of every window inside the wizard (the pages are dialogs inside its dialog), by
-// control number, as each control gives it: an edit control's text is not its caption.
-using CTexts = std::vector<std::pair<int, std::string>>;
-
-BOOL CALLBACK AddText(HWND hwnd, LPARAM lParam)
-{
-    char szText[1024] = "";
-    SendMessageA(hwnd, WM_GETTEXT, sizeof szText, reinterpret_cast<LPARAM>(szText));
-    reinterpret_cast<CTexts*>(lParam)->emplace_back(GetDlgCtrlID(hwnd), szText);
-    return TRUE;
-}
-
-CTexts WizardTexts(const CWindow& wizard)
-{
-    CTexts texts;
-    EnumChildWindows(wizard.Handle(), AddText, reinterpret_cast<LPARAM>(&texts));
-    return texts;
-}
-
-// Waits until the window's process waits for input and its pixels on the screen stay still.
-void WaitUntilSettled(const CWindow& window)
-{
-    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, window.ProcessId());
-    if (hProcess != NULL) {
-        WaitForInputIdle(hProcess, CWait::kTimeout);
-        CloseHandle(hProcess);
-    }
-    CPixelBlock::GrabScreenWhenSteady(window.Rect());
-}
 
 class DiscCycleTest : public CLaunchActionTest {
 public:
@@ -97,6 +67,30 @@ protected:
     }
 
     static bool SetupRuns() { return !CProcessJanitor::Find({"SETUP.EXE"}).empty(); }
+    static bool GameRuns() { return !CProcessJanitor::Find({"qzdemo.exe"}).empty(); }
+
+    // Opens a shortcut as the shell does when a person picks it in the Start menu (cmd's
+    // "start" hands it to ShellExecuteEx), with Environment().
+    void OpenShortcut(const std::string& shortcut)
+    {
+        std::optional<std::string> cmd = CEnvironment::Current().Get("ComSpec");
+        ASSERT_TRUE(cmd.has_value()) << "no ComSpec";
+        CProcess& shell = Start(*cmd, "cmd.exe /c start \"\" \"" + shortcut + "\"", CaseFolder());
+        ASSERT_TRUE(shell.WaitForExit(CWait::kTimeout));
+        EXPECT_EQ(shell.ExitCode(), 0u) << shortcut;
+    }
+
+    // True when the setup that has just ended started no game. A game it started was
+    // running before the setup ended, and has logged its line once it has ended.
+    ::testing::AssertionResult NoGameStarted()
+    {
+        if (!CWait::Until([] { return !GameRuns(); }))
+            return ::testing::AssertionFailure() << "the game runs";
+        for (const CDemoLogLine& line : DemoLog().Lines())
+            if (line.program == "QZDEMO")
+                return ::testing::AssertionFailure() << "the game was started: " << line;
+        return ::testing::AssertionSuccess();
+    }
 
     // Install, Starten, Uninstall and the Install dialog again, through the launcher on the
     // disc, for a game that the setup installs in folder; made is the outermost folder the
@@ -113,6 +107,8 @@ protected:
         ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); })) << "the setup does not end";
         ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
         ExpectRecordInThe32BitView();
+        // Quiet, the setup shows no finish page, so its "Norvaly jetzt starten" starts nothing.
+        EXPECT_TRUE(NoGameStarted());
 
         // The game on C: with its folder as current directory and as the "=C:" entry, while
         // the launcher ran on D:.
@@ -129,6 +125,16 @@ protected:
         EXPECT_EQ(lines[0].folder, folder);
         EXPECT_EQ(lines[1], (CDemoLogLine{"DRIVE", "=C:", folder}));
 
+        // The game's Start menu entry starts the same game in the same folder.
+        ASSERT_TRUE(DemoLog().Clear());
+        ASSERT_NO_FATAL_FAILURE(OpenShortcut(GameShortcut()));
+        ASSERT_TRUE(DemoLog().WaitForLines(1));
+        lines = DemoLog().Lines();
+        EXPECT_EQ(lines[0].program, "QZDEMO");
+        EXPECT_NE(lines[0].commandLine.find(folder + "\\qzdemo.exe"), std::string::npos)
+            << lines[0];
+        EXPECT_EQ(lines[0].folder, folder);
+
         // The launcher hands over the record's log path, in whatever form it has there.
         std::string logFolder = RecordFolderFor(folder);
         ASSERT_TRUE(DemoLog().Clear());
@@ -144,6 +150,61 @@ protected:
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
         EXPECT_TRUE(pLauncher->WaitForExit(CWait::kTimeout));
+    }
+
+    // "&Install" from the disc, then the setup wizard's pages as a person clicks through
+    // them, with the finish page's "Norvaly jetzt starten" left ticked or unticked.
+    void InstallThroughTheWizard(bool bStartGame)
+    {
+        Environment().Unset("NORVALY_DEMO_QUIET");
+        ASSERT_TRUE(DemoLog().Clear());
+        CProcess* pLauncher = nullptr;
+        CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
+        ASSERT_TRUE(dialog);
+        ClickAndHandOver(*pLauncher, dialog, kInstallButton, 1);
+
+        CWindow wizard = WaitForWizard(kWizardCaption);
+        ASSERT_TRUE(wizard) << "no setup wizard";
+        // An ANSI build (it runs on Windows 95 to ME): its windows are not Unicode ones.
+        EXPECT_FALSE(IsWindowUnicode(wizard.Handle()));
+
+        // Before each page's click: the page drawn in full and the wizard waiting for input,
+        // then the screenshot and the page's own checks.
+        ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
+            if (button == "&Weiter >")
+                Screenshots().SaveWindow(wizard, "setup-wizard-welcome");
+            if (button == "&Installieren") {
+                Screenshots().SaveWindow(wizard, "setup-wizard-folder");
+                std::string edit;
+                for (const auto& text : WizardTexts(wizard))
+                    if (text.first == kWizardFolderEdit)
+                        edit = text.second;
+                EXPECT_EQ(edit, DefaultGameFolder());
+            }
+            if (button == "&Fertigstellen")
+                CheckFinishPage(wizard, bStartGame);
+        }));
+        ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
+        ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
+        ExpectInstalled(DefaultGameFolder());
+    }
+
+    // The finish page: its text in code page 1252, as the launcher's ("Startmen\xFC"), and
+    // "Norvaly jetzt starten", ticked; unticked by a click unless bStartGame.
+    void CheckFinishPage(const CWindow& wizard, bool bStartGame)
+    {
+        EXPECT_TRUE(WizardShows(wizard, "Startmen\xFC")) << "no \"Startmen\\xFC\" on the finish page";
+        CWindow run = WizardControl(wizard, kRunGameText);
+        ASSERT_TRUE(run) << "no \"" << kRunGameText << "\" on the finish page";
+        EXPECT_EQ(SendMessageA(run.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+        if (!bStartGame) {
+            ASSERT_TRUE(CUserInput::Click(run));
+            ASSERT_TRUE(CWait::Until([&] {
+                return SendMessageA(run.Handle(), BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+            })) << "the click does not untick it";
+            WaitUntilSettled(wizard);
+        }
+        Screenshots().SaveWindow(wizard, bStartGame ? "setup-wizard-finish" : "setup-wizard-finish-unticked");
     }
 
     // Under WoW64 the 32-bit setup and launcher both use the 32-bit view: the record lies
@@ -229,46 +290,101 @@ TEST_F(DiscCycleTest, FolderTooLongForTheRecordIsRefusedBeforeAnythingIsWritten)
     pLauncher->Terminate();
 }
 
-TEST_F(DiscCycleTest, SetupWizardInstallsForAPerson)
+// The setup wizard as a person walks it, started with "&Install" from the disc: welcome,
+// folder, finish. On the finish page "Norvaly jetzt starten" is ticked; the person leaves it
+// so and the game starts from its folder, as "Starten" starts it, or unticks it and nothing
+// starts.
+TEST_F(DiscCycleTest, SetupWizardInstallsAndStartsTheGame)
 {
-    Environment().Unset("NORVALY_DEMO_QUIET");
-    CProcess* pLauncher = nullptr;
-    CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
-    ASSERT_TRUE(dialog);
-    ClickAndHandOver(*pLauncher, dialog, kInstallButton, 1);
+    ASSERT_NO_FATAL_FAILURE(InstallThroughTheWizard(true));
 
+    // The game's window, from the game installed in its folder.
     CWindowQuery query;
-    query.caption = kWizardCaption;
-    CWindow wizard = CWindowFinder::WaitFor(query);
+    query.caption = "Norvaly Demo";
+    query.className = "NorvalyDemoWindow";
+    CWindow game = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(game) << "no game window";
+    WaitUntilSettled(game);
+    Screenshots().SaveWindow(game, "game");
+    ASSERT_TRUE(DemoLog().WaitForLines(2));
+    CDemoLogLine line = DemoLog().Lines()[1];
+    EXPECT_EQ(line, (CDemoLogLine{"QZDEMO", "\"" + DefaultGameFolder() + "\\qzdemo.exe\"",
+                                  DefaultGameFolder()}));
+    ASSERT_TRUE(CUserInput::Click(game.ControlByText("Close")));
+    EXPECT_TRUE(CWait::Until([] { return !GameRuns(); })) << "the game does not end";
+}
+
+TEST_F(DiscCycleTest, SetupWizardInstallsWithoutStartingTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallThroughTheWizard(false));
+    EXPECT_TRUE(NoGameStarted());
+}
+
+// "-f" in the folder: the folder page says why not and what to do, and stays.
+TEST_F(DiscCycleTest, SetupWizardAsksForAFolderWithoutDashF)
+{
+    const std::string folder = std::string(kGameFolderRoot) + "\\Demo-fans";
+    Environment().Set("NORVALY_DEMO_TARGET", folder);
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    CProcess& setup = Start("D:\\SETUP.EXE", "SETUP.EXE", kDrive);
+    CWindow wizard = WaitForWizard(kWizardCaption, setup.Id());
     ASSERT_TRUE(wizard) << "no setup wizard";
-    // An ANSI build (it runs on Windows 95 to ME): its windows are not Unicode ones.
+    ASSERT_TRUE(WaitForPage(wizard, "&Weiter >"));
+    ASSERT_TRUE(LeavePage(wizard));
+    ASSERT_TRUE(WaitForPage(wizard, "&Installieren"));
+    ASSERT_TRUE(CUserInput::Click(wizard.Control(kWizardNext)));
+
+    // The refusal is a message box of the setup with the wizard's caption.
+    CWindow box;
+    ASSERT_TRUE(CWait::Until([&] {
+        for (const CWindow& dialog : CWindowFinder::DialogsOf(setup.Id()))
+            if (dialog != wizard)
+                box = dialog;
+        return static_cast<bool>(box);
+    })) << "no refusal";
+    WaitUntilSettled(box);
+    Screenshots().SaveWindow(box, "dash-f-refusal");
+    EXPECT_EQ(box.Control(CWindowFinder::kMessageBoxTextId).Caption(),
+              "Der Ordnername darf kein \"-f\" enthalten:\r\n\r\n" + folder
+                  + "\r\n\r\nW\xE4hlen Sie einen Ordner ohne \"-f\" im Namen.");
+    ASSERT_TRUE(CUserInput::Click(box.Control(IDOK)));
+    ASSERT_TRUE(CWindowFinder::WaitUntilGone(box));
+    // Once the wizard has handled what closing the box set off: still the folder page.
+    ASSERT_TRUE(CUserInput::WaitUntilHandled(wizard));
+    EXPECT_EQ(wizard.Control(kWizardNext).Caption(), "&Installieren") << "the folder page does not stay";
+    ExpectNothingLeft(folder, kGameFolderRoot);
+}
+
+// The uninstaller as a person starts it from the Start menu, with its pages: confirm,
+// progress and finish.
+TEST_F(DiscCycleTest, UninstallWizardFromTheStartMenu)
+{
+    ASSERT_EQ(InstallDemoGame(), 0u);
+    const std::string folder = DefaultGameFolder();
+    ASSERT_NO_FATAL_FAILURE(ExpectStartMenu(folder));
+    ASSERT_TRUE(DemoLog().Clear());
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    ASSERT_NO_FATAL_FAILURE(OpenShortcut(UninstallShortcut()));
+
+    CWindow wizard = WaitForWizard(kUninstallWizardCaption);
+    ASSERT_TRUE(wizard) << "no uninstaller wizard";
     EXPECT_FALSE(IsWindowUnicode(wizard.Handle()));
-    // Before each page's click: the page drawn in full and the wizard waiting for input,
-    // then the screenshot and the page's own checks.
-    ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
-        WaitUntilSettled(wizard);
-        if (button == "&Weiter >")
-            Screenshots().SaveWindow(wizard, "setup-wizard-welcome");
-        if (button == "&Installieren") {
-            Screenshots().SaveWindow(wizard, "setup-wizard-folder");
-            std::string edit;
-            for (const auto& text : WizardTexts(wizard))
-                if (text.first == kWizardFolderEdit)
-                    edit = text.second;
-            EXPECT_EQ(edit, DefaultGameFolder());
-        }
-        if (button == "&Fertigstellen") {
-            Screenshots().SaveWindow(wizard, "setup-wizard-finish");
-            // The wizard's own texts in code page 1252, as the launcher's: "wählen" with 0xE4.
-            bool bUmlaut = false;
-            for (const auto& text : WizardTexts(wizard))
-                bUmlaut = bUmlaut || text.second.find("w\xE4hlen") != std::string::npos;
-            EXPECT_TRUE(bUmlaut) << "no \"w\\xE4hlen\" on the finish page";
-        }
-    }));
+    // Only the uninstaller's copy in %TEMP% logs its start: its arguments are the ones the
+    // shell gave after its blank, "<uninstaller>" -f"<log>", with the blank of their own.
+    ASSERT_TRUE(DemoLog().WaitForLines(1));
+    EXPECT_TRUE(IsUninstallerLine(DemoLog().Lines()[0],
+                                  " -f\"" + RecordFolderFor(folder) + "\\UNSETUP.LOG\""));
+
+    ASSERT_TRUE(WaitForPage(wizard, "&Deinstallieren"));
+    Screenshots().SaveWindow(wizard, "uninstall-wizard-confirm");
+    ASSERT_TRUE(LeavePage(wizard));
+    ASSERT_TRUE(WaitForPage(wizard, "&Fertigstellen"));
+    Screenshots().SaveWindow(wizard, "uninstall-wizard-finish");
+    EXPECT_TRUE(WizardShows(wizard, "entfernt")) << "no finish page";
+    ASSERT_TRUE(LeavePage(wizard));
     ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
-    ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
-    ExpectInstalled(DefaultGameFolder());
+    ASSERT_TRUE(WaitForUninstaller(folder)) << "the game is still installed";
+    ExpectNothingLeft(folder, MadeFolder());
 }
 
 // The setup and the uninstaller under faults, one row each: whatever a fault leaves is a
@@ -369,6 +485,20 @@ const CFault kFaults[] = {
         std::string contents;
         EXPECT_TRUE(CFileSystem::ReadAll(game, contents));
         EXPECT_EQ(contents, "held");
+    }},
+    {"StartMenuFolderIsAFile", [](DiscFaultTest& test) {
+        // A file where the Start menu folder goes: the shortcuts cannot be made, so the
+        // setup stops and takes back what it wrote, the game's folder included; the file
+        // stays (and goes, for the way back).
+        const std::string blocker = CE2eTest::StartMenuFolder();
+        ASSERT_TRUE(CFileSystem::WriteAll(blocker, "not a folder"));
+        EXPECT_EQ(test.RunSetupFromDisc(""), 5u);
+        DiscFaultTest::ExpectNoInstall(DefaultGameFolder());
+        EXPECT_FALSE(CFileSystem::Exists(DiscFaultTest::MadeFolder()));
+        std::string contents;
+        EXPECT_TRUE(CFileSystem::ReadAll(blocker, contents));
+        EXPECT_EQ(contents, "not a folder");
+        ASSERT_TRUE(DeleteFileA(blocker.c_str()));
     }},
     {"GameFolderDeletedByHand", [](DiscFaultTest& test) {
         ASSERT_NO_FATAL_FAILURE(test.Install());

@@ -6,6 +6,7 @@
 #include "CPixelBlock.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
+#include "CShortcut.h"
 #include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "TestPaths.h"
@@ -50,6 +51,11 @@ const std::vector<std::string>& CE2eTest::DemoPrograms()
     return programs;
 }
 
+std::string CE2eTest::StartMenuFolder()
+{
+    return CFileSystem::Join(CommonProgramsFolder(), "Norvaly Demo");
+}
+
 void CE2eTest::SetUp()
 {
     m_caseName = CurrentCaseName();
@@ -89,6 +95,7 @@ void CE2eTest::EndEverything()
     m_pHelpViewer.reset();
     EXPECT_TRUE(CRegistryRecord::Clear()) << "cannot remove HKLM\\" << CRegistryRecord::kTopKey;
     EXPECT_TRUE(CFileSystem::DeleteTree(kGameFolderRoot)) << "cannot remove " << kGameFolderRoot;
+    EXPECT_TRUE(CFileSystem::DeleteTree(StartMenuFolder())) << "cannot remove " << StartMenuFolder();
 }
 
 const std::string& CE2eTest::Disc()

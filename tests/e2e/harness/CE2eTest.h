@@ -25,6 +25,9 @@ public:
     // The file names of the demo programs that the launcher hands over to, and of the
     // demo uninstaller's copy that does its work, for CProcessJanitor.
     static const std::vector<std::string>& DemoPrograms();
+    // The setup's Start menu folder "Norvaly Demo" of the all-users Start menu; removed
+    // before and after each case, as C:\Games is.
+    static std::string StartMenuFolder();
 
 protected:
     // Where the demo SETUP.EXE installs the game (NORVALY_DEMO_TARGET); C:\Games is removed

@@ -1,0 +1,25 @@
+// A shell shortcut (.lnk file) as the shell reads it: what it starts, with which arguments,
+// in which folder. Read through the shell's own link object, so a field the shell would not
+// use cannot pass.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace testkit {
+
+struct CShortcut {
+    std::string target;     // the program file
+    std::string arguments;  // what follows the program on its command line
+    std::string folder;     // the working folder
+
+    // The shortcut at path; empty when it is missing or the shell cannot load it.
+    static std::optional<CShortcut> Read(const std::string& path);
+    // The command line the shell gives the program: the quoted target, then the arguments.
+    std::string CommandLine() const;
+};
+
+// The folder of the Start menu's programs for all users (CSIDL_COMMON_PROGRAMS).
+std::string CommonProgramsFolder();
+
+}  // namespace testkit

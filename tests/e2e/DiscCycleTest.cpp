@@ -410,6 +410,18 @@ public:
     }
     static bool HasDrive(const char* root) { return GetDriveTypeA(root) == DRIVE_FIXED; }
 
+    // A silent install onto a drive that cannot take it (root "F:\\" and the like) fails
+    // with exit code 5 and leaves nothing; skipped where scripts/test.sh made no such drive.
+    void ExpectWriteFailureOn(const std::string& root, const char* what)
+    {
+        if (!HasDrive(root.c_str()))
+            GTEST_SKIP() << "no " << what << " drive " << root << " (scripts/test.sh mounts one as root)";
+        const std::string folder = root + "Norvaly";
+        EXPECT_EQ(RunSetupFromDisc("/S /D=" + folder), 5u);
+        ExpectNoInstall(folder);
+        EXPECT_FALSE(CFileSystem::Exists(folder));
+    }
+
     // No record, no entry, and none of the setup's files in folder.
     static void ExpectNoInstall(const std::string& folder)
     {
@@ -456,20 +468,8 @@ struct CFault {
 };
 
 const CFault kFaults[] = {
-    {"ReadOnlyTarget", [](DiscFaultTest& test) {
-        if (!DiscFaultTest::HasDrive("F:\\"))
-            GTEST_SKIP() << "no read-only drive F: (scripts/test.sh mounts one as root)";
-        EXPECT_EQ(test.RunSetupFromDisc("/S /D=F:\\Norvaly"), 5u);
-        DiscFaultTest::ExpectNoInstall("F:\\Norvaly");
-        EXPECT_FALSE(CFileSystem::Exists("F:\\Norvaly"));
-    }},
-    {"TargetDriveTooSmall", [](DiscFaultTest& test) {
-        if (!DiscFaultTest::HasDrive("G:\\"))
-            GTEST_SKIP() << "no small drive G: (scripts/test.sh mounts one as root)";
-        EXPECT_EQ(test.RunSetupFromDisc("/S /D=G:\\Norvaly"), 5u);
-        DiscFaultTest::ExpectNoInstall("G:\\Norvaly");
-        EXPECT_FALSE(CFileSystem::Exists("G:\\Norvaly"));
-    }},
+    {"ReadOnlyTarget", [](DiscFaultTest& test) { test.ExpectWriteFailureOn("F:\\", "read-only"); }},
+    {"TargetDriveTooSmall", [](DiscFaultTest& test) { test.ExpectWriteFailureOn("G:\\", "small"); }},
     {"GameFileInUse", [](DiscFaultTest& test) {
         // A qzdemo.exe of someone else's, held open without sharing: the setup cannot
         // replace it, stops, and leaves it as it was.

@@ -236,6 +236,14 @@ Function ${un}RemoveMadeFolders
   Pop $0
 FunctionEnd
 
+; The record's two values, first, so that the launcher never takes a half-removed game for
+; installed; then the Add/Remove Programs entry (either may be missing).
+Function ${un}RemoveRecordAndEntry
+  DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
+  DeleteRegValue HKLM "${RECORD_KEY}" "Path"
+  DeleteRegKey HKLM "${ARP_KEY}"
+FunctionEnd
+
 ; The Start menu's two shortcuts, by name (a setup always writes both). Their folder goes
 ; with the other folders setups made, when one made it.
 Function ${un}RemoveStartMenu
@@ -588,14 +596,22 @@ FunctionEnd
 !define CHECK_THE_DRIVE " Prüfen Sie, ob das Laufwerk beschreibbar ist und genug Platz hat, und starten Sie Setup erneut."
 
 ; A broken install's record and entry go before anything else: this run replaces them, and
-; if it fails, none of them is left to look installed. (Either may be missing.)
+; if it fails, none of them is left to look installed.
 Function RemoveBrokenRecord
   ${If} $Broken = 1
-    DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
-    DeleteRegValue HKLM "${RECORD_KEY}" "Path"
-    DeleteRegKey HKLM "${ARP_KEY}"
+    Call RemoveRecordAndEntry
   ${EndIf}
 FunctionEnd
+
+; FOLDER, about to be made, is noted under FOLDERS_KEY first: a setup stopped in between
+; leaves it known to the next run, the rollback and the uninstaller.
+!macro NOTE_MADE_FOLDER FOLDER
+  ClearErrors
+  WriteRegStr HKLM "${FOLDERS_KEY}" "${FOLDER}" ""
+  ${If} ${Errors}
+    !insertmacro FAIL "${WRITE_FAILED} Setup kann nicht in die Registrierung schreiben."
+  ${EndIf}
+!macroend
 
 ; Makes the folders of $INSTDIR that are not there, outermost first, each noted under
 ; FOLDERS_KEY before it is made (a setup stopped in between leaves it known).
@@ -614,11 +630,7 @@ Function MakeInstallFolders
   ${DoWhile} $1 > 0
     Pop $2
     IntOp $1 $1 - 1
-    ClearErrors
-    WriteRegStr HKLM "${FOLDERS_KEY}" $2 ""
-    ${If} ${Errors}
-      !insertmacro FAIL "${WRITE_FAILED} Setup kann nicht in die Registrierung schreiben."
-    ${EndIf}
+    !insertmacro NOTE_MADE_FOLDER $2
     CreateDirectory $2
     ${IfNot} ${FileExists} "$2\*.*"
       !insertmacro FAIL "${WRITE_FAILED} der Ordner kann nicht angelegt werden:$\r$\n$\r$\n$2"
@@ -724,11 +736,7 @@ FunctionEnd
 Function NoteStartMenuFolder
   SetShellVarContext all
   ${IfNot} ${FileExists} "$SMPROGRAMS\${MENU_FOLDER}\*.*"
-    ClearErrors
-    WriteRegStr HKLM "${FOLDERS_KEY}" "$SMPROGRAMS\${MENU_FOLDER}" ""
-    ${If} ${Errors}
-      !insertmacro FAIL "${WRITE_FAILED} Setup kann nicht in die Registrierung schreiben."
-    ${EndIf}
+    !insertmacro NOTE_MADE_FOLDER "$SMPROGRAMS\${MENU_FOLDER}"
   ${EndIf}
 FunctionEnd
 
@@ -768,9 +776,7 @@ FunctionEnd
 ; and the folders setups made, as far as they are empty.
 Function InstallRollback
   SetOutPath $TEMP
-  DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
-  DeleteRegValue HKLM "${RECORD_KEY}" "Path"
-  DeleteRegKey HKLM "${ARP_KEY}"
+  Call RemoveRecordAndEntry
   ${WordFindS} $Attempted "G" "E*" $0
   ${IfNot} ${Errors}
     Delete "$INSTDIR\${GAME_FILE}"
@@ -993,11 +999,7 @@ FunctionEnd
 
 Section "Uninstall"
   SetRegView 32
-  ; The record first, so a half-removed game never looks installed to the launcher; then
-  ; the Add/Remove Programs entry.
-  DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
-  DeleteRegValue HKLM "${RECORD_KEY}" "Path"
-  DeleteRegKey HKLM "${ARP_KEY}"
+  Call un.RemoveRecordAndEntry
   ; The Start menu entries before the game, so none points at a removed game.
   Call un.RemoveStartMenu
 

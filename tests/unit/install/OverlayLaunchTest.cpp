@@ -3,6 +3,7 @@
 #include "install/OverlayLaunch.h"
 #include <gtest/gtest.h>
 #include <ctype.h>
+#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -248,6 +249,17 @@ std::string WaitForStartedLine(const std::string& path)
     return std::string();
 }
 
+// Whether the process of this id has ended within 30 s (also when it had ended already).
+bool WaitForProcessEnd(DWORD dwProcessId)
+{
+    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE, FALSE, dwProcessId);
+    if (hProcess == nullptr)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    bool bEnded = ::WaitForSingleObject(hProcess, 30000) == WAIT_OBJECT_0;
+    ::CloseHandle(hProcess);
+    return bEnded;
+}
+
 // Through this system's real shell: a launch whose process creation asks for elevation
 // starts the setup program and the uninstaller with their arguments in the launcher's
 // current directory, and the launcher ends with exit code 0.
@@ -266,11 +278,17 @@ TEST_F(OverlayLaunchTest, ElevatedHandOverStartsTheProgramThroughTheRealShell)
         const std::string log = c.program.substr(0, c.program.rfind('\\')) + "\\started.log";
         EXPECT_EQ(0u, RunLaunchProbe(c.arguments));
         std::string line = WaitForStartedLine(log);
+        // The program file cannot be removed while the program still runs.
+        size_t nIdField = line.rfind('|');
+        ASSERT_NE(std::string::npos, nIdField) << line;
+        EXPECT_TRUE(WaitForProcessEnd(strtoul(line.c_str() + nIdField + 1, nullptr, 10))) << line;
         // The shell puts the program's path first, in quotes, and the arguments after it.
-        EXPECT_EQ(c.program + "|\"" + c.program + "\"" + c.parameters + "|" + m_folder, line);
+        EXPECT_EQ(c.program + "|\"" + c.program + "\"" + c.parameters + "|" + m_folder,
+                  line.substr(0, nIdField));
         EXPECT_TRUE(::DeleteFileA(log.c_str()));
-        if (c.program == uninstaller)
+        if (c.program == uninstaller) {
             EXPECT_TRUE(::DeleteFileA(uninstaller.c_str()));
+        }
     }
 }
 

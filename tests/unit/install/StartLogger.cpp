@@ -1,6 +1,6 @@
 // A program for the launch tests to start: it appends how it was started,
-// "<its own path>|<command line>|<current directory>" and CRLF, to started.log beside
-// itself, and ends.
+// "<its own path>|<command line>|<current directory>|<process id>" and CRLF, to started.log
+// beside itself, and ends. The id lets a test wait for the end before it removes the file.
 #include <windows.h>
 #include <string.h>
 
@@ -15,7 +15,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 1;
 
     char szLine[3 * MAX_PATH + 1024];
-    int cchLine = wsprintfA(szLine, "%s|%.1000s|%s\r\n", szModule, ::GetCommandLineA(), szDirectory);
+    int cchLine = wsprintfA(szLine, "%s|%.1000s|%s|%lu\r\n", szModule, ::GetCommandLineA(),
+                            szDirectory, ::GetCurrentProcessId());
     char szLog[MAX_PATH + 16];
     lstrcpynA(szLog, szModule, static_cast<int>(pszSlash - szModule) + 2);
     lstrcatA(szLog, "started.log");

@@ -47,6 +47,16 @@ trap 'wine_env_teardown; unmount_fault_drives' EXIT
 # What the Windows of each run must report (DiscCycleTest.WindowsIsTheOneTheRunAsksFor).
 export NORVALY_E2E_WINDOWS=6.1
 wine_env_setup "$root/build/test-state"
+# A program that keeps the prefix's desktop in use (tests/main/DesktopKeeper.cpp says why),
+# until the server ends it with the run; the tests begin once it is there.
+keeper_log="$root/build/test-state/desktop-keeper.log"
+: >"$keeper_log"
+wine "$tests/main/desktop-keeper.exe" </dev/null >"$keeper_log" 2>&1 &
+for _ in $(seq 300); do
+  grep -q '^ready' "$keeper_log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^ready' "$keeper_log" || echo "test: the desktop keeper did not start, see $keeper_log" >&2
 
 cd "$tests"
 # Unit tests run side by side; the end-to-end tests are marked to run alone, since only

@@ -2,9 +2,9 @@
 //
 // GoogleTest keeps state per thread. On Windows it starts, at a thread's first trace or
 // failure, a second thread that waits for the first one's end to free that state. A test
-// program that ends while that second thread is still starting up now and then crashes or
-// hangs inside Wine (seen with Debian's Wine 8, i386: the starting thread faults in Wine's
-// signal handling as the process ends), after every test has passed. So the main thread's
+// program that ends while that second thread is still starting up now and then crashes
+// inside Wine (seen with Debian's Wine 8, i386: the starting thread faults in Wine's signal
+// handling as the process ends), after every test has passed. So the main thread's
 // watcher is started here, before any test, and the tests begin only once it runs: every
 // new thread passes this program's thread-attach callback before its own code.
 #include <gtest/gtest.h>

@@ -88,6 +88,9 @@ void DrawOnto(CDib& dib, const Target& target, bool bColourZero)
     if (target.kind == wholeScreen) {
         CDC dc(hScreen);
         EXPECT_TRUE(dib.StretchDraw(&dc, POINT{ 0, 0 }, SIZE{ target.cx, target.cy }));
+        // The screen as it was: the desktop and the windows on it paint over the drawing
+        // again (the end-to-end tests' screenshots would show it).
+        RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     } else {
         HDC hMemory = CreateCompatibleDC(hScreen);
         HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, target.cx, target.cy);

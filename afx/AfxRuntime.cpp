@@ -32,14 +32,13 @@ void* AFX_C_NAME(memmove)(void* pDest, const void* pSrc, size_t cb)
 {
     unsigned char* d = static_cast<unsigned char*>(pDest);
     const unsigned char* s = static_cast<const unsigned char*>(pSrc);
-    if (d <= s || d >= s + cb) {
-        while (cb--)
-            *d++ = *s++;
-    } else {
-        // Overlapping with the destination above the source: from the end down.
-        while (cb--)
-            d[cb] = s[cb];
-    }
+    // Apart, or the destination below the source: memcpy above copies first to last, which
+    // is safe then.
+    if (d <= s || d >= s + cb)
+        return AFX_C_NAME(memcpy)(pDest, pSrc, cb);
+    // Overlapping with the destination above the source: from the end down.
+    while (cb--)
+        d[cb] = s[cb];
     return pDest;
 }
 

@@ -21,8 +21,6 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 {
 }
 
-CDialog::~CDialog() = default;
-
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     for (CDialog* pDlg = CDialog::s_pRunningTop; pDlg != nullptr; pDlg = pDlg->m_pOuter) {

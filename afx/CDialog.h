@@ -19,7 +19,6 @@ class CDialog : public CWnd {
 public:
     // A null parent makes the application's main window, if it has one, the owner.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
-    ~CDialog() override;
 
     // Creates the dialog, runs it until EndDialog and destroys its window. Returns the end
     // code, or -1 when the template cannot be found or the window cannot be created.

@@ -26,3 +26,15 @@ function(find_working_program var name check_argument package)
                         "off PATH (Debian package ${package}), then build again")
   endif()
 endfunction()
+
+# makensis_nsis_dir(VAR MAKENSIS): the NSISDIR that the makensis at MAKENSIS takes its
+# headers and plug-ins from, as its -HDRINFO reports it.
+function(makensis_nsis_dir var makensis)
+  execute_process(COMMAND ${makensis} -HDRINFO OUTPUT_VARIABLE info ERROR_VARIABLE info)
+  string(REGEX MATCH "NSISDIR=([^,\r\n]+)" match "${info}")
+  if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "makensis -HDRINFO names no NSISDIR: NSIS's headers and plug-ins "
+                        "cannot be found")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()

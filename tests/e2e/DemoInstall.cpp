@@ -98,6 +98,11 @@ std::string DefaultGameFolder()
     return std::string(szFolder, cch < MAX_PATH ? cch : 0) + "\\Kalmora\\Norvaly";
 }
 
+bool HasFaultDrive(const char* root)
+{
+    return GetDriveTypeA(root) == DRIVE_FIXED;
+}
+
 std::string GameShortcut()
 {
     return CFileSystem::Join(CE2eTest::StartMenuFolder(), "Norvaly Demo.lnk");

@@ -36,6 +36,9 @@ std::string UninstallValueFor(const std::string& folder);
 std::string TooDeepForTheRecord();
 // %ProgramFiles%\Kalmora\Norvaly as this (32-bit) program sees it.
 std::string DefaultGameFolder();
+// Whether the drive of a fault case (root "F:\\" or "G:\\") is there: scripts/test.sh
+// mounts it, as root only.
+bool HasFaultDrive(const char* root);
 
 // The setup's two shortcuts in CE2eTest::StartMenuFolder().
 std::string GameShortcut();

@@ -4,7 +4,6 @@
 // away again; each logs how it was started.
 #include "CE2eTest.h"
 #include "CFileSystem.h"
-#include "CPixelBlock.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
@@ -292,16 +291,11 @@ TEST_F(DemoProgramsTest, SetupWizardWithoutItsPluginInstalls)
     Environment().Unset("NORVALY_DEMO_QUIET");
     const std::string setup = CFileSystem::Join(CFileSystem::ProgramFolder(), "SETUP-NOPLUGIN.EXE");
     CProcess& process = Start(setup, "SETUP.EXE", Disc());
-    CWindowQuery query;
-    query.processId = process.Id();
-    query.caption = kWizardCaption;
-    CWindow wizard = CWindowFinder::WaitFor(query);
+    CWindow wizard = WaitForWizard(kWizardCaption, process.Id());
     ASSERT_TRUE(wizard) << "no setup wizard";
     ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
-        if (button == "&Weiter >") {
-            ASSERT_TRUE(process.WaitForIdle(CWait::kTimeout));
+        if (button == "&Weiter >")
             Screenshots().SaveWindow(wizard, "setup-wizard-without-plugin");
-        }
     }));
     ASSERT_TRUE(process.WaitForExit(CWait::kTimeout));
     EXPECT_EQ(process.ExitCode(), 0u);
@@ -312,21 +306,16 @@ TEST_F(DemoProgramsTest, SetupWizardWithoutItsPluginInstalls)
 // wrote (here the note of the folder it was about to make) is taken back.
 TEST_F(DemoProgramsTest, SetupWizardSaysAFailedWriteAndTakesItBack)
 {
-    if (GetDriveTypeA("F:\\") != DRIVE_FIXED)
+    if (!HasFaultDrive("F:\\"))
         GTEST_SKIP() << "no read-only drive F: (scripts/test.sh mounts one as root)";
     Environment().Unset("NORVALY_DEMO_QUIET");
     Environment().Set("NORVALY_DEMO_TARGET", "F:\\Norvaly");
     CProcess& process = Start(CFileSystem::Join(Disc(), "SETUP.EXE"), "SETUP.EXE", Disc());
-    CWindowQuery query;
-    query.processId = process.Id();
-    query.caption = kWizardCaption;
-    CWindow wizard = CWindowFinder::WaitFor(query);
+    CWindow wizard = WaitForWizard(kWizardCaption, process.Id());
     ASSERT_TRUE(wizard) << "no setup wizard";
     for (const std::string button : {"&Weiter >", "&Installieren"}) {
-        CWindow next = wizard.Control(1);
-        ASSERT_TRUE(CWait::Until([&] { return next.Caption() == button && next.IsEnabled(); }))
-            << "the button says " << next.Caption();
-        ASSERT_TRUE(CUserInput::Click(next));
+        ASSERT_TRUE(WaitForPage(wizard, button));
+        ASSERT_TRUE(CUserInput::Click(wizard.Control(kWizardNext)));
     }
     CWindow box;
     ASSERT_TRUE(CWait::Until([&] {
@@ -335,8 +324,7 @@ TEST_F(DemoProgramsTest, SetupWizardSaysAFailedWriteAndTakesItBack)
                 box = dialog;
         return static_cast<bool>(box);
     })) << "no message";
-    ASSERT_TRUE(process.WaitForIdle(CWait::kTimeout));
-    CPixelBlock::GrabScreenWhenSteady(box.Rect());
+    WaitUntilSettled(box);
     Screenshots().SaveWindow(box, "setup-write-failed");
     std::string text = box.Control(CWindowFinder::kMessageBoxTextId).Caption();
     EXPECT_EQ(text.rfind("Norvaly konnte nicht installiert werden: der Ordner kann nicht angelegt werden:", 0), 0u) << text;

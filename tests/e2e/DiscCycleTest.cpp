@@ -408,13 +408,12 @@ public:
         ASSERT_EQ(RunSetupFromDisc(""), 0u);
         ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
     }
-    static bool HasDrive(const char* root) { return GetDriveTypeA(root) == DRIVE_FIXED; }
 
     // A silent install onto a drive that cannot take it (root "F:\\" and the like) fails
     // with exit code 5 and leaves nothing; skipped where scripts/test.sh made no such drive.
     void ExpectWriteFailureOn(const std::string& root, const char* what)
     {
-        if (!HasDrive(root.c_str()))
+        if (!HasFaultDrive(root.c_str()))
             GTEST_SKIP() << "no " << what << " drive " << root << " (scripts/test.sh mounts one as root)";
         const std::string folder = root + "Norvaly";
         EXPECT_EQ(RunSetupFromDisc("/S /D=" + folder), 5u);

@@ -73,11 +73,6 @@ std::optional<CShortcut> CShortcut::Read(const std::string& path)
     return CShortcut{szTarget, szArguments, szFolder};
 }
 
-std::string CShortcut::CommandLine() const
-{
-    return "\"" + target + "\"" + (arguments.empty() ? "" : " " + arguments);
-}
-
 std::string CommonProgramsFolder()
 {
     char szFolder[MAX_PATH];

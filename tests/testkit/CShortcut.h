@@ -15,8 +15,6 @@ struct CShortcut {
 
     // The shortcut at path; empty when it is missing or the shell cannot load it.
     static std::optional<CShortcut> Read(const std::string& path);
-    // The command line the shell gives the program: the quoted target, then the arguments.
-    std::string CommandLine() const;
 };
 
 // The folder of the Start menu's programs for all users (CSIDL_COMMON_PROGRAMS).

@@ -2,12 +2,11 @@
 // file shows: the list comes from the build (DiscPrograms.inc), and two setups that makensis
 // builds from one small script show that the check tells a Unicode setup from an ANSI one.
 // The plug-ins that the setup carries are read too.
+#include "Lower.h"
 #include "NsisPlugins.h"
 #include "PeImage.h"
 #include "Windows95Check.h"
-#include <ctype.h>
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -77,10 +76,7 @@ const DegradablePlugin kDegradablePlugins[] = {
 const DegradablePlugin* DegradableEntry(const std::string& name)
 {
     for (const DegradablePlugin& plugin : kDegradablePlugins) {
-        std::string known = plugin.pszName;
-        if (known.size() == name.size() &&
-            std::equal(known.begin(), known.end(), name.begin(),
-                       [](char a, char b) { return tolower(static_cast<unsigned char>(a)) == tolower(static_cast<unsigned char>(b)); }))
+        if (Lower(plugin.pszName) == Lower(name))
             return &plugin;
     }
     return nullptr;

@@ -1,18 +1,12 @@
 // The plug-ins a setup script names: a small reader of the script's lines, includes and
 // comments, enough for the instructions makensis sees.
 #include "NsisPlugins.h"
+#include "Lower.h"
 #include <ctype.h>
 #include <set>
 #include <sstream>
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& ch : text)
-        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
 
 std::string Trimmed(const std::string& text)
 {

@@ -1,6 +1,7 @@
 // The rules of the check: wide-character functions, functions Windows 95 lacks, header
 // versions.
 #include "Windows95Check.h"
+#include "Lower.h"
 #include <ctype.h>
 #include <string.h>
 
@@ -88,13 +89,6 @@ std::string VersionText(uint16_t wMajor, uint16_t wMinor)
 bool IsAbove4(uint16_t wMajor, uint16_t wMinor)
 {
     return wMajor > 4 || (wMajor == 4 && wMinor > 0);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& ch : text)
-        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    return text;
 }
 
 bool StartsWith(const std::string& text, const char* pszStart)

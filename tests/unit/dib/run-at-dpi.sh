@@ -15,7 +15,13 @@ cleanup() {
   rm -rf "$copy"
 }
 trap cleanup EXIT
-cp -a "$WINEPREFIX/." "$copy/"
+# The prefix as it is now. Tests running beside this one make and remove files in it
+# meanwhile (in its temporary folder and elsewhere on C:): a file that goes or changes
+# during the copy is none of this test's business (tar's exit code 1).
+status=0
+tar -C "$WINEPREFIX" --ignore-failed-read --warning=no-file-removed --warning=no-file-changed \
+  -cf - . | tar -C "$copy" -xf - || status=$?
+[ "$status" -le 1 ] || { echo "run-at-dpi.sh: cannot copy $WINEPREFIX" >&2; exit 1; }
 export WINEPREFIX=$copy
 # No virtual desktop window of its own on the shared display.
 wineserver -p </dev/null >/dev/null 2>&1

@@ -1,11 +1,12 @@
 // The single-instance guard: a named mutex held by the launcher's thread until the process
 // ends.
 #include "app/SingleInstance.h"
+#include "disc/DiscSettings.h"
 
 namespace {
-const char kMutexName[] = "IUPQZMutex";
-const char kAlreadyRunningText[] = "Norvaly Installation : Wurde bereits gestartet!";
-const char kAlreadyRunningCaption[] = "Norvaly Installer";
+const char kMutexName[] = DISC_MUTEX;
+const char kAlreadyRunningText[] = DISC_ALREADY_RUNNING_TEXT;
+const char kAlreadyRunningCaption[] = DISC_ALREADY_RUNNING_CAPTION;
 }
 
 BOOL CheckSingleInstance()

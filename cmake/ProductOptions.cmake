@@ -138,18 +138,19 @@ function(add_layer_library name)
     endif()
   endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PRODUCT_ROOT})
+  target_include_directories(${name} PUBLIC ${PRODUCT_ROOT} ${DISC_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_LIBRARIES})
 endfunction()
 
 # The launcher's resource script, compiled into a program of the tree (INSTALL.EXE, and
 # floor.exe of the benchmarks, which must have the same resource section). Its texts are
-# code page 1252; it includes resource.h and the images from res/.
+# code page 1252; it includes resource.h, and the disc's texts, manifest and pictures
+# through DiscResources.h (cmake/DiscSettings.cmake).
 function(target_launcher_resources target)
   set(script ${PRODUCT_ROOT}/res/INSTALL.rc)
   target_sources(${target} PRIVATE ${script})
   target_include_directories(${target} PRIVATE ${PRODUCT_ROOT}/res)
   set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES
-      COMPILE_OPTIONS "-c;1252;--include-dir=${PRODUCT_ROOT}/res"
-      OBJECT_DEPENDS "${PRODUCT_ROOT}/res/title.bmp;${PRODUCT_ROOT}/res/install.ico;${PRODUCT_ROOT}/res/resource.h;${PRODUCT_ROOT}/res/INSTALL.manifest")
+      COMPILE_OPTIONS "-c;1252;--include-dir=${PRODUCT_ROOT}/res;--include-dir=${DISC_SETTINGS_DIR}"
+      OBJECT_DEPENDS "${DISC_TITLE_PICTURE};${DISC_ICON};${PRODUCT_ROOT}/res/resource.h;${DISC_SETTINGS_DIR}/DiscResources.h;${DISC_SETTINGS_DIR}/INSTALL.manifest")
 endfunction()

@@ -1,11 +1,13 @@
 // Start-up log, quiet switch and path helpers of the demo disc's programs.
 #include "DemoShared.h"
+#include "disc/DiscSettings.h"
 
 namespace {
 
-const char kLogVariable[] = "NORVALY_DEMO_LOG";
-const char kQuietVariable[] = "NORVALY_DEMO_QUIET";
-const char kDriveVariable[] = "NORVALY_DEMO_LOG_DRIVE";
+// Named after the disc (cmake/DiscSettings.cmake): <label>_DEMO_LOG and so on.
+const char kLogVariable[] = DISC_LOG_VARIABLE;
+const char kQuietVariable[] = DISC_QUIET_VARIABLE;
+const char kDriveVariable[] = DISC_LOG_DRIVE_VARIABLE;
 
 BOOL IsSet(const char* pszVariable)
 {

@@ -1,13 +1,16 @@
-// qzdemo.exe of the demo disc, in place of the installed game: one black window that says
-// where it runs and how it was started, so the launcher's hand-over can be seen. Escape,
-// "Close" or the close box end it; with NORVALY_DEMO_QUIET it ends at once. Exit code 0.
+// The stand-in game of a demo disc (qzdemo.exe on the Norvaly disc), in place of the
+// installed game: one black window that says where it runs and how it was started, so the
+// launcher's hand-over can be seen. Escape, "Close" or the close box end it; with
+// <label>_DEMO_QUIET it ends at once. Exit code 0.
 #include "DemoShared.h"
+#include "disc/DiscSettings.h"
 
 namespace {
 
-const char kClassName[] = "NorvalyDemoWindow";
-const char kCaption[] = "Norvaly Demo";
-const char kTitle[] = "This is the Norvaly demo.";
+// Named after the disc's game (cmake/DiscSettings.cmake).
+const char kClassName[] = DISC_STAND_IN_CLASS;
+const char kCaption[] = DISC_ENTRY_NAME;
+const char kTitle[] = DISC_STAND_IN_TITLE;
 const int kWidth = 640, kHeight = 400, kMargin = 20;
 const int kButtonWidth = 96, kButtonHeight = 28;
 
@@ -98,7 +101,7 @@ LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nShowCmd)
 {
-    DemoLogStart("QZDEMO");
+    DemoLogStart(DISC_PROGRAM_LOG_NAME);
     if (DemoIsQuiet())
         return 0;
 

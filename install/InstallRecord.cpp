@@ -1,5 +1,6 @@
 // Opening and reading the installation record.
 #include "install/InstallRecord.h"
+#include "disc/DiscSettings.h"
 
 const char kValueUninstall[] = "Uninstall";
 const char kValuePath[] = "Path";
@@ -7,7 +8,8 @@ const char kValuePath[] = "Path";
 const InstallRecordRegistry kSystemRegistry = { &::RegCreateKeyExA, &::RegOpenKeyExA };
 
 namespace {
-const char* const kRecordChain[] = { "SOFTWARE", "Kalmora", "Norvaly", "Inf" };
+// The disc's record key, one level after the other.
+const char* const kRecordChain[] = { DISC_RECORD_CHAIN };
 }
 
 BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)

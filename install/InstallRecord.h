@@ -1,5 +1,6 @@
 // The installation record that the setup program leaves behind:
-// HKEY_LOCAL_MACHINE\SOFTWARE\Kalmora\Norvaly\Inf with the values "Path" and "Uninstall".
+// the disc's record key under HKEY_LOCAL_MACHINE (DISC_RECORD_KEY of DiscSettings.h) with the
+// values "Path" and "Uninstall".
 #pragma once
 #include "afx/COwned.h"
 

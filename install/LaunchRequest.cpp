@@ -1,10 +1,11 @@
 // Building the launch requests from the values of the installation record.
 #include "install/LaunchRequest.h"
+#include "disc/DiscSettings.h"
 #include <string.h>
 
 namespace {
 const char kSetupProgram[] = "SETUP.EXE";
-const char kGameFile[] = "\\qzdemo.exe";
+const char kGameFile[] = "\\" DISC_PROGRAM;
 const char kUninstallSwitch[] = "-f";
 
 void AppendQuoted(CString& str, const char* psz)

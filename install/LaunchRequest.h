@@ -20,7 +20,7 @@ CString InstallValueText(const BYTE* pData, DWORD cbRead);
 // It may be elevated.
 CLaunchRequest MakeInstallRequest();
 
-// The folder's qzdemo.exe, every character of the folder kept. Its command line is the same
+// The folder's game program (DISC_PROGRAM), every character of the folder kept. Its command line is the same
 // path, put in double quotes when it holds a blank or a tab.
 CLaunchRequest MakePlayRequest(const char* pszGameFolder);
 

@@ -15,14 +15,14 @@ packages=(
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
   wine64                                        # the 64-bit prefix of the test matrix (WoW64)
   nsis nsis-doc                                 # makensis: the demo SETUP.EXE, the import check's tiny setups; its manual
-  xorriso                                       # the disc image NORVALY.ISO, and reading it back
+  xorriso                                       # the disc image, and reading it back
   fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
   libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock
-  python3                                       # res/art/make_art.py (the scripts' test asks its --help)
+  python3                                       # the disc's settings (cmake/DiscSettings.py); res/art/make_art.py
 )
 
 missing=()

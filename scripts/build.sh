@@ -4,6 +4,9 @@
 # Builds the product tree (build/product: INSTALL.EXE, the demo programs and the demo disc)
 # and, with --tests, the test tree (build/tests) on top of it. One build at a time: a second
 # build command waits here until the first has finished.
+#
+# DISC_SETTINGS, when set, names the settings file of the disc to build (README.md, Make a
+# disc for your own game); else the Norvaly demo disc's demo/norvaly.ini is built.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,8 +29,9 @@ if ! flock -n 9; then
   flock 9
 fi
 
+settings=$(realpath -m "${DISC_SETTINGS:-$root/demo/norvaly.ini}")
 cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$settings" >/dev/null
 cmake --build "$root/build/product" -j "$jobs" >/dev/null
 
 if [ "$tests" = 1 ]; then

@@ -35,11 +35,15 @@ flock -s 8
 source "$(dirname "$0")/prepare.sh" run 8>&- 9>&-
 
 export WINE_ENV_KEEP_PREFIX=1
-export WINE_ENV_CDROM="$product/NORVALY.ISO"
+# The disc's names (its settings, as the build read them).
+# shellcheck source=/dev/null
+source "$product/disc-settings/disc/DiscSettings.env"
+export WINE_ENV_CDROM="$product/$DISC_IMAGE_NAME"
 cdrom="$state/cdrom"   # what D: shows: Wine gives a program started there D:\ as its directory
 # The launcher's first window: one of its dialogs, or the box that refuses a second launcher.
-first_windows='^(Install Norvaly|Play / Uninstall Norvaly|Norvaly Installer)$'
-refusal='Norvaly Installer'
+literal() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"; }
+first_windows="^($(literal "$DISC_INSTALL_CAPTION")|$(literal "$DISC_PLAY_CAPTION")|$(literal "$DISC_ALREADY_RUNNING_CAPTION"))\$"
+refusal=$DISC_ALREADY_RUNNING_CAPTION
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   headless=0
 else
@@ -155,8 +159,8 @@ for _ in $(seq 1 240); do
   sleep 0.25
 done
 if [ -z "$window" ]; then
-  echo "run: INSTALL.EXE showed no window (neither \"Install Norvaly\" nor" \
-    "\"Play / Uninstall Norvaly\" nor the refusal \"Norvaly Installer\"); see" \
+  echo "run: INSTALL.EXE showed no window (neither \"$DISC_INSTALL_CAPTION\" nor" \
+    "\"$DISC_PLAY_CAPTION\" nor the refusal \"$refusal\"); see" \
     "$state/wine-env.log" >&2
   exit 1
 fi

@@ -22,7 +22,10 @@ source "$(dirname "$0")/prepare.sh" test --tests
 
 tests="$root/build/tests"
 export WINE_ENV_XVFB=1
-export WINE_ENV_CDROM="$product/NORVALY.ISO"
+# The disc's names (its settings, as the build read them).
+# shellcheck source=/dev/null
+source "$product/disc-settings/disc/DiscSettings.env"
+export WINE_ENV_CDROM="$product/$DISC_IMAGE_NAME"
 # The setup's fault cases (DiscFaultTest) install to F:, a read-only file system, and G:, one
 # with room for the game's stand-in but not for the uninstaller: small tmpfs that only root
 # can mount (without them those cases are skipped). The main run only: the matrix does not
@@ -39,7 +42,7 @@ mkdir -p "$drives/ro" "$drives/small"
 if [ "$(id -u)" = 0 ] &&
   mount -t tmpfs -o size=64k norvaly-ro "$drives/ro" &&
   echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
-  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/qzdemo.exe") / 4096 + 1) * 4 + 12 ))k" \
+  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/$DISC_PROGRAM") / 4096 + 1) * 4 + 12 ))k" \
     norvaly-small "$drives/small"; then
   export WINE_ENV_DRIVES="f:$drives/ro g:$drives/small"
 fi

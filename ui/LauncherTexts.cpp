@@ -1,11 +1,10 @@
 #include "ui/LauncherTexts.h"
+// The texts name the game: they come from the disc's settings (cmake/DiscSettings.cmake).
+#include "disc/DiscSettings.h"
 
-const char kInstalledText[] =
-    "Norvaly has been installed on your system - you will have to UnInstall it to change "
-    "your installation.";
-const char kInstallErrorCaption[] = "Norvaly Install Error";
-const char kGameDeletedText[] =
-    "Norvaly wurde gel\xF6scht - Sie m\xFCssen das Programm neu installieren, um zu spielen.";
-const char kPlayErrorCaption[] = "Norvaly Play Error";
-const char kUninstalledText[] = "Norvaly wurde erfolgreich gel\xF6scht.";
-const char kUninstallerCaption[] = "Norvaly Uninstaller";
+const char kInstalledText[] = DISC_INSTALLED_TEXT;
+const char kInstallErrorCaption[] = DISC_INSTALL_ERROR_CAPTION;
+const char kGameDeletedText[] = DISC_GAME_DELETED_TEXT;
+const char kPlayErrorCaption[] = DISC_PLAY_ERROR_CAPTION;
+const char kUninstalledText[] = DISC_UNINSTALLED_TEXT;
+const char kUninstallerCaption[] = DISC_UNINSTALLER_CAPTION;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers include one way only, as the README draws them: afx/ <- dib/, install/ <- ui/
-# <- app/ (res/ holds the resource numbers that ui/ and app/ use). Every quoted include of a
+# <- app/ (res/ holds the resource numbers that ui/ and app/ use; disc/ is the disc's values,
+# DiscSettings.h, that the build makes from its settings file). Every quoted include of a
 # layer's sources must name the layer itself or one below it; an include that climbs out of
 # the folder ("../") or names no folder is refused as well, so a wrong way cannot hide.
 set -euo pipefail
@@ -8,9 +9,9 @@ root=$1
 declare -A allowed=(
   [afx]="afx"
   [dib]="afx dib"
-  [install]="afx install"
-  [ui]="afx dib install ui res"
-  [app]="afx dib install ui app res"
+  [install]="afx install disc"
+  [ui]="afx dib install ui res disc"
+  [app]="afx dib install ui app res disc"
 )
 fail=0
 checked=0

@@ -336,7 +336,7 @@ def settings_header(values):
         ("DISC_QUIET_VARIABLE", c_string(prefix + "_QUIET")),
         ("DISC_TARGET_VARIABLE", c_string(prefix + "_TARGET")),
         ("DISC_LOG_DRIVE_VARIABLE", c_string(prefix + "_LOG_DRIVE")),
-        ("DISC_STAND_IN_CLASS", c_string(re.sub(r"[^A-Za-z0-9]", "", values["game"]) + "DemoWindow")),
+        ("DISC_STAND_IN_CLASS", c_string(values["game"] + "DemoWindow")),
         ("DISC_STAND_IN_TITLE", c_string("This is the %s demo." % values["game"])),
     ]
     for key in ("install_caption", "play_caption", "about_text", "copyright", "installed_text",
@@ -382,7 +382,7 @@ def nsis_defines(values):
         ("RECORD_KEY", values["record_key"]),
         ("FOLDERS_KEY", "\\".join(record_parts[:-1] + ["Folders"])),
         ("ARP_NAME", values["game"]),
-        ("SETUP_MUTEX", re.sub(r"[^A-Za-z0-9]", "", values["game"]) + "SetupMutex"),
+        ("SETUP_MUTEX", values["game"] + "SetupMutex"),
         ("LOG_NAME", log_name(values)),
         ("LOG_VARIABLE", prefix + "_LOG"),
         ("QUIET_VARIABLE", prefix + "_QUIET"),

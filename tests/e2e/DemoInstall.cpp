@@ -95,7 +95,7 @@ std::string DefaultGameFolder()
 {
     char szFolder[MAX_PATH];
     DWORD cch = GetEnvironmentVariableA("ProgramFiles", szFolder, MAX_PATH);
-    return std::string(szFolder, cch < MAX_PATH ? cch : 0) + "\\Kalmora\\Norvaly";
+    return std::string(szFolder, cch < MAX_PATH ? cch : 0) + "\\" E2E_DEFAULT_FOLDER;
 }
 
 bool HasFaultDrive(const char* root)
@@ -105,19 +105,19 @@ bool HasFaultDrive(const char* root)
 
 std::string GameShortcut()
 {
-    return CFileSystem::Join(CE2eTest::StartMenuFolder(), "Norvaly Demo.lnk");
+    return CFileSystem::Join(CE2eTest::StartMenuFolder(), E2E_ENTRY_NAME ".lnk");
 }
 
 std::string UninstallShortcut()
 {
-    return CFileSystem::Join(CE2eTest::StartMenuFolder(), "Norvaly Demo deinstallieren.lnk");
+    return CFileSystem::Join(CE2eTest::StartMenuFolder(), E2E_ENTRY_NAME " deinstallieren.lnk");
 }
 
 void ExpectStartMenu(const std::string& folder)
 {
     std::optional<CShortcut> game = CShortcut::Read(GameShortcut());
     ASSERT_TRUE(game.has_value()) << "no shortcut " << GameShortcut();
-    EXPECT_EQ(game->target, folder + "\\qzdemo.exe");
+    EXPECT_EQ(game->target, folder + "\\" E2E_PROGRAM);
     EXPECT_EQ(game->arguments, "");
     EXPECT_EQ(game->folder, folder);
 
@@ -134,12 +134,12 @@ void ExpectInstalled(const std::string& folder)
 
     const std::string uninstaller = "\"" + folder + "\\UNSETUP.EXE\"";
     const std::string log = " -f\"" + folder + "\\UNSETUP.LOG\"";
-    EXPECT_EQ(HklmString(kArpKey, "DisplayName"), "Norvaly Demo");
+    EXPECT_EQ(HklmString(kArpKey, "DisplayName"), E2E_ENTRY_NAME);
     EXPECT_EQ(HklmString(kArpKey, "UninstallString"), uninstaller + log);
     // Run in place (_?=), so that its caller gets the real result.
     EXPECT_EQ(HklmString(kArpKey, "QuietUninstallString"), uninstaller + " /S" + log + " _?=" + folder);
     EXPECT_EQ(HklmString(kArpKey, "DisplayIcon"), folder + "\\UNSETUP.EXE,0");
-    EXPECT_EQ(HklmString(kArpKey, "Publisher"), "Kalmora");
+    EXPECT_EQ(HklmString(kArpKey, "Publisher"), E2E_PUBLISHER);
     EXPECT_EQ(HklmString(kArpKey, "DisplayVersion"), "1.0");
     EXPECT_EQ(HklmString(kArpKey, "InstallLocation"), folder);
     EXPECT_EQ(HklmDword(kArpKey, "NoModify"), 1u);
@@ -150,7 +150,7 @@ void ExpectInstalled(const std::string& folder)
     EXPECT_GE(*size, 50u);
     EXPECT_LE(*size, 1000u);
 
-    for (const char* name : {"qzdemo.exe", "UNSETUP.EXE", "UNSETUP.LOG"}) {
+    for (const char* name : {E2E_GAME_FILES E2E_PROGRAM, "UNSETUP.EXE", "UNSETUP.LOG"}) {
         std::string path = CFileSystem::Join(folder, name);
         DWORD dwAttributes = GetFileAttributesA(path.c_str());
         ASSERT_NE(dwAttributes, INVALID_FILE_ATTRIBUTES) << path << " is missing";

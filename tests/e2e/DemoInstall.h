@@ -16,9 +16,9 @@
 namespace e2e {
 
 // The Add/Remove Programs entry under HKEY_LOCAL_MACHINE (32-bit view).
-inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvaly";
+inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" E2E_GAME;
 // The mutex by which the setup program refuses a second copy of itself.
-inline constexpr char kSetupMutex[] = "NorvalySetupMutex";
+inline constexpr char kSetupMutex[] = E2E_GAME "SetupMutex";
 
 // A string value under HKEY_LOCAL_MACHINE and a DWORD value (whether a key is there:
 // CRegistryRecord::KeyExists).
@@ -34,7 +34,7 @@ std::string UninstallValueFor(const std::string& folder);
 // A folder whose long and short forms are the same and too long for "Uninstall": twelve
 // levels of 8.3 names below C:\Games, 116 characters in all.
 std::string TooDeepForTheRecord();
-// %ProgramFiles%\Kalmora\Norvaly as this (32-bit) program sees it.
+// %ProgramFiles%\<the disc's default folder> as this (32-bit) program sees it.
 std::string DefaultGameFolder();
 // Whether the drive of a fault case (root "F:\\" or "G:\\") is there: scripts/test.sh
 // mounts it, as root only.
@@ -48,7 +48,7 @@ std::string UninstallShortcut();
 // read-only, as a copy from the disc would be), and the Start menu entries
 // (ExpectStartMenu).
 void ExpectInstalled(const std::string& folder);
-// The Start menu entries of a game in folder: the game's shortcut starts folder\qzdemo.exe in
+// The Start menu entries of a game in folder: the game's shortcut starts its program in
 // folder, as the launcher's "Starten" does; the uninstaller's starts folder\UNSETUP.EXE with
 // the log argument the launcher hands over, -f"<the record's folder>\UNSETUP.LOG".
 void ExpectStartMenu(const std::string& folder);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CWindow.h"
+#include "DiscNames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,11 @@
 namespace e2e {
 
 // The wizards' windows, as NSIS names them in German, and the controls the cases use.
-inline constexpr char kWizardCaption[] = "Installation von Norvaly Demo";
-inline constexpr char kUninstallWizardCaption[] = "Deinstallation von Norvaly Demo";
+inline constexpr char kWizardCaption[] = "Installation von " E2E_ENTRY_NAME;
+inline constexpr char kUninstallWizardCaption[] = "Deinstallation von " E2E_ENTRY_NAME;
 inline constexpr int kWizardNext = 1;
 inline constexpr int kWizardFolderEdit = 1019;
-inline constexpr char kRunGameText[] = "Norvaly jetzt starten";
+inline constexpr char kRunGameText[] = E2E_GAME " jetzt starten";
 
 // The wizard with this caption, of the process when one is given, once it is shown; empty
 // when none appears. Some pages add a blank to the caption (their sub-caption).

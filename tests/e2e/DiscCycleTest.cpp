@@ -36,7 +36,7 @@ protected:
     {
         CLaunchActionTest::SetUp();
         // The setup's own default folder, as on a player's machine.
-        Environment().Unset("NORVALY_DEMO_TARGET");
+        Environment().Unset(E2E_TARGET_VARIABLE);
         RemoveGame();
     }
     void TearDown() override
@@ -67,7 +67,7 @@ protected:
     }
 
     static bool SetupRuns() { return !CProcessJanitor::Find({"SETUP.EXE"}).empty(); }
-    static bool GameRuns() { return !CProcessJanitor::Find({"qzdemo.exe"}).empty(); }
+    static bool GameRuns() { return !CProcessJanitor::Find({E2E_PROGRAM}).empty(); }
 
     // Opens a shortcut as the shell does when a person picks it in the Start menu (cmd's
     // "start" hands it to ShellExecuteEx), with Environment().
@@ -87,7 +87,7 @@ protected:
         if (!CWait::Until([] { return !GameRuns(); }))
             return ::testing::AssertionFailure() << "the game runs";
         for (const CDemoLogLine& line : DemoLog().Lines())
-            if (line.program == "QZDEMO")
+            if (line.program == E2E_PROGRAM_LOG_NAME)
                 return ::testing::AssertionFailure() << "the game was started: " << line;
         return ::testing::AssertionSuccess();
     }
@@ -107,20 +107,20 @@ protected:
         ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); })) << "the setup does not end";
         ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
         ExpectRecordInThe32BitView();
-        // Quiet, the setup shows no finish page, so its "Norvaly jetzt starten" starts nothing.
+        // Quiet, the setup shows no finish page, so its "<game> jetzt starten" starts nothing.
         EXPECT_TRUE(NoGameStarted());
 
         // The game on C: with its folder as current directory and as the "=C:" entry, while
         // the launcher ran on D:.
         ASSERT_TRUE(DemoLog().Clear());
-        Environment().Set("NORVALY_DEMO_LOG_DRIVE", "1");
+        Environment().Set(E2E_LOG_DRIVE_VARIABLE, "1");
         dialog = OpenFromDisc(pLauncher, kPlayCaption);
         ASSERT_TRUE(dialog);
         lines = ClickAndHandOver(*pLauncher, dialog, kStartButton, 2);
-        Environment().Unset("NORVALY_DEMO_LOG_DRIVE");
+        Environment().Unset(E2E_LOG_DRIVE_VARIABLE);
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0].program, "QZDEMO");
-        EXPECT_NE(lines[0].commandLine.find(folder + "\\qzdemo.exe"), std::string::npos)
+        EXPECT_EQ(lines[0].program, E2E_PROGRAM_LOG_NAME);
+        EXPECT_NE(lines[0].commandLine.find(folder + "\\" E2E_PROGRAM), std::string::npos)
             << lines[0];
         EXPECT_EQ(lines[0].folder, folder);
         EXPECT_EQ(lines[1], (CDemoLogLine{"DRIVE", "=C:", folder}));
@@ -130,8 +130,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenShortcut(GameShortcut()));
         ASSERT_TRUE(DemoLog().WaitForLines(1));
         lines = DemoLog().Lines();
-        EXPECT_EQ(lines[0].program, "QZDEMO");
-        EXPECT_NE(lines[0].commandLine.find(folder + "\\qzdemo.exe"), std::string::npos)
+        EXPECT_EQ(lines[0].program, E2E_PROGRAM_LOG_NAME);
+        EXPECT_NE(lines[0].commandLine.find(folder + "\\" E2E_PROGRAM), std::string::npos)
             << lines[0];
         EXPECT_EQ(lines[0].folder, folder);
 
@@ -153,10 +153,10 @@ protected:
     }
 
     // "&Install" from the disc, then the setup wizard's pages as a person clicks through
-    // them, with the finish page's "Norvaly jetzt starten" left ticked or unticked.
+    // them, with the finish page's "<game> jetzt starten" left ticked or unticked.
     void InstallThroughTheWizard(bool bStartGame)
     {
-        Environment().Unset("NORVALY_DEMO_QUIET");
+        Environment().Unset(E2E_QUIET_VARIABLE);
         ASSERT_TRUE(DemoLog().Clear());
         CProcess* pLauncher = nullptr;
         CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
@@ -190,7 +190,7 @@ protected:
     }
 
     // The finish page: its text in code page 1252, as the launcher's ("Startmen\xFC"), and
-    // "Norvaly jetzt starten", ticked; unticked by a click unless bStartGame.
+    // "<game> jetzt starten", ticked; unticked by a click unless bStartGame.
     void CheckFinishPage(const CWindow& wizard, bool bStartGame)
     {
         EXPECT_TRUE(WizardShows(wizard, "Startmen\xFC")) << "no \"Startmen\\xFC\" on the finish page";
@@ -215,10 +215,10 @@ protected:
         if (!IsWow64Process(GetCurrentProcess(), &bWow64) || !bWow64)
             return;
         HKEY hKey;
-        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wow6432Node\\Kalmora\\Norvaly\\Inf",
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, E2E_RECORD_KEY_64,
                                 0, KEY_READ | KEY_WOW64_64KEY, &hKey), ERROR_SUCCESS);
         RegCloseKey(hKey);
-        EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kalmora", 0,
+        EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, E2E_RECORD_TOP_KEY, 0,
                                 KEY_READ | KEY_WOW64_64KEY, &hKey), ERROR_SUCCESS)
             << "the record is in the 64-bit view";
     }
@@ -268,14 +268,14 @@ TEST_F(DiscCycleTest, FolderOf200CharactersWalksTheCycle)
 {
     // "Uninstall" would be 427 characters in long form; the record names it in short form.
     std::string folder = "C:\\Games\\" + std::string(200 - 9, 'N');
-    Environment().Set("NORVALY_DEMO_TARGET", folder);
+    Environment().Set(E2E_TARGET_VARIABLE, folder);
     ASSERT_NO_FATAL_FAILURE(WalkTheCycle(folder, kGameFolderRoot));
 }
 
 TEST_F(DiscCycleTest, FolderTooLongForTheRecordIsRefusedBeforeAnythingIsWritten)
 {
     std::string folder = TooDeepForTheRecord();
-    Environment().Set("NORVALY_DEMO_TARGET", folder);
+    Environment().Set(E2E_TARGET_VARIABLE, folder);
     CProcess* pLauncher = nullptr;
     CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
     ASSERT_TRUE(dialog);
@@ -291,7 +291,7 @@ TEST_F(DiscCycleTest, FolderTooLongForTheRecordIsRefusedBeforeAnythingIsWritten)
 }
 
 // The setup wizard as a person walks it, started with "&Install" from the disc: welcome,
-// folder, finish. On the finish page "Norvaly jetzt starten" is ticked; the person leaves it
+// folder, finish. On the finish page "<game> jetzt starten" is ticked; the person leaves it
 // so and the game starts from its folder, as "Starten" starts it, or unticks it and nothing
 // starts.
 TEST_F(DiscCycleTest, SetupWizardInstallsAndStartsTheGame)
@@ -300,15 +300,15 @@ TEST_F(DiscCycleTest, SetupWizardInstallsAndStartsTheGame)
 
     // The game's window, from the game installed in its folder.
     CWindowQuery query;
-    query.caption = "Norvaly Demo";
-    query.className = "NorvalyDemoWindow";
+    query.caption = E2E_ENTRY_NAME;
+    query.className = E2E_STAND_IN_CLASS;
     CWindow game = CWindowFinder::WaitFor(query);
     ASSERT_TRUE(game) << "no game window";
     WaitUntilSettled(game);
     Screenshots().SaveWindow(game, "game");
     ASSERT_TRUE(DemoLog().WaitForLines(2));
     CDemoLogLine line = DemoLog().Lines()[1];
-    EXPECT_EQ(line, (CDemoLogLine{"QZDEMO", "\"" + DefaultGameFolder() + "\\qzdemo.exe\"",
+    EXPECT_EQ(line, (CDemoLogLine{E2E_PROGRAM_LOG_NAME, "\"" + DefaultGameFolder() + "\\" E2E_PROGRAM "\"",
                                   DefaultGameFolder()}));
     ASSERT_TRUE(CUserInput::Click(game.ControlByText("Close")));
     EXPECT_TRUE(CWait::Until([] { return !GameRuns(); })) << "the game does not end";
@@ -324,8 +324,8 @@ TEST_F(DiscCycleTest, SetupWizardInstallsWithoutStartingTheGame)
 TEST_F(DiscCycleTest, SetupWizardAsksForAFolderWithoutDashF)
 {
     const std::string folder = std::string(kGameFolderRoot) + "\\Demo-fans";
-    Environment().Set("NORVALY_DEMO_TARGET", folder);
-    Environment().Unset("NORVALY_DEMO_QUIET");
+    Environment().Set(E2E_TARGET_VARIABLE, folder);
+    Environment().Unset(E2E_QUIET_VARIABLE);
     CProcess& setup = Start("D:\\SETUP.EXE", "SETUP.EXE", kDrive);
     CWindow wizard = WaitForWizard(kWizardCaption, setup.Id());
     ASSERT_TRUE(wizard) << "no setup wizard";
@@ -363,7 +363,7 @@ TEST_F(DiscCycleTest, UninstallWizardFromTheStartMenu)
     const std::string folder = DefaultGameFolder();
     ASSERT_NO_FATAL_FAILURE(ExpectStartMenu(folder));
     ASSERT_TRUE(DemoLog().Clear());
-    Environment().Unset("NORVALY_DEMO_QUIET");
+    Environment().Unset(E2E_QUIET_VARIABLE);
     ASSERT_NO_FATAL_FAILURE(OpenShortcut(UninstallShortcut()));
 
     CWindow wizard = WaitForWizard(kUninstallWizardCaption);
@@ -445,7 +445,7 @@ public:
     // the launcher's Uninstall, and nothing left.
     void BackToCleanFromTheDisc()
     {
-        Environment().Unset("NORVALY_DEMO_TARGET");
+        Environment().Unset(E2E_TARGET_VARIABLE);
         DWORD dwSetup = RunSetupFromDisc("");
         EXPECT_TRUE(dwSetup == 0 || dwSetup == 4) << "the setup ended with " << dwSetup;
         ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
@@ -470,14 +470,14 @@ const CFault kFaults[] = {
     {"ReadOnlyTarget", [](DiscFaultTest& test) { test.ExpectWriteFailureOn("F:\\", "read-only"); }},
     {"TargetDriveTooSmall", [](DiscFaultTest& test) { test.ExpectWriteFailureOn("G:\\", "small"); }},
     {"GameFileInUse", [](DiscFaultTest& test) {
-        // A qzdemo.exe of someone else's, held open without sharing: the setup cannot
+        // A game program of someone else's, held open without sharing: the setup cannot
         // replace it, stops, and leaves it as it was.
-        const std::string game = std::string(DiscFaultTest::kGameFolder) + "\\qzdemo.exe";
+        const std::string game = std::string(DiscFaultTest::kGameFolder) + "\\" E2E_PROGRAM;
         ASSERT_TRUE(CFileSystem::MakeFolders(DiscFaultTest::kGameFolder));
         ASSERT_TRUE(CFileSystem::WriteAll(game, "held"));
         HANDLE hHeld = CreateFileA(game.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
         ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-        test.Environment().Set("NORVALY_DEMO_TARGET", DiscFaultTest::kGameFolder);
+        test.Environment().Set(E2E_TARGET_VARIABLE, DiscFaultTest::kGameFolder);
         EXPECT_EQ(test.RunSetupFromDisc(""), 5u);
         CloseHandle(hHeld);
         DiscFaultTest::ExpectNoInstall(DiscFaultTest::kGameFolder);

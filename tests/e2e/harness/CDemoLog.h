@@ -1,9 +1,10 @@
-// The start-up log of the demo programs: the file named by NORVALY_DEMO_LOG, to which SETUP,
-// QZDEMO and UNSETUP each append "<PROGRAM>|<command line>|<current directory>" and CRLF.
+// The start-up log of the demo programs: the file named by <label>_DEMO_LOG, to which SETUP,
+// the game's stand-in (QZDEMO on the Norvaly disc) and UNSETUP each append "<PROGRAM>|<command line>|<current directory>" and CRLF.
 // It shows exactly how the launcher handed over.
 #pragma once
 
 #include "CWait.h"
+#include "DiscNames.h"
 
 #include <iosfwd>
 #include <utility>
@@ -13,7 +14,7 @@
 namespace e2e {
 
 struct CDemoLogLine {
-    std::string program;      // "SETUP", "QZDEMO" or "UNSETUP"
+    std::string program;      // "SETUP", E2E_PROGRAM_LOG_NAME or "UNSETUP"
     std::string commandLine;  // byte for byte as the program got it
     std::string folder;       // its current directory
     bool operator==(const CDemoLogLine& other) const;
@@ -21,7 +22,7 @@ struct CDemoLogLine {
 
 class CDemoLog {
 public:
-    static constexpr char kVariable[] = "NORVALY_DEMO_LOG";
+    static constexpr char kVariable[] = E2E_LOG_VARIABLE;
 
     explicit CDemoLog(std::string path) : m_path(std::move(path)) {}
     const std::string& Path() const { return m_path; }

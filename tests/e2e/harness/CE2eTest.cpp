@@ -46,14 +46,14 @@ const std::vector<std::string>& CE2eTest::DemoPrograms()
     // Un.exe is the demo uninstaller's copy of itself in %TEMP%\~nsuN.tmp, which does the
     // work.
     static const std::vector<std::string> programs = {
-        "SETUP.EXE", "qzdemo.exe", "UNSETUP.EXE", "Un.exe",
+        "SETUP.EXE", E2E_PROGRAM, "UNSETUP.EXE", "Un.exe",
     };
     return programs;
 }
 
 std::string CE2eTest::StartMenuFolder()
 {
-    return CFileSystem::Join(CommonProgramsFolder(), "Norvaly Demo");
+    return CFileSystem::Join(CommonProgramsFolder(), E2E_ENTRY_NAME);
 }
 
 void CE2eTest::SetUp()
@@ -70,8 +70,8 @@ void CE2eTest::SetUp()
 
     m_environment = CEnvironment::Current();
     m_environment.Set(CDemoLog::kVariable, m_demoLog.Path());
-    m_environment.Set("NORVALY_DEMO_QUIET", "1");
-    m_environment.Set("NORVALY_DEMO_TARGET", kGameFolder);
+    m_environment.Set(E2E_QUIET_VARIABLE, "1");
+    m_environment.Set(E2E_TARGET_VARIABLE, kGameFolder);
 }
 
 void CE2eTest::TearDown()

@@ -25,18 +25,18 @@ public:
     // The file names of the demo programs that the launcher hands over to, and of the
     // demo uninstaller's copy that does its work, for CProcessJanitor.
     static const std::vector<std::string>& DemoPrograms();
-    // The setup's Start menu folder "Norvaly Demo" of the all-users Start menu; removed
+    // The setup's Start menu folder ("Norvaly Demo") of the all-users Start menu; removed
     // before and after each case, as C:\Games is.
     static std::string StartMenuFolder();
 
 protected:
-    // Where the demo SETUP.EXE installs the game (NORVALY_DEMO_TARGET); C:\Games is removed
+    // Where the demo SETUP.EXE installs the game (<label>_DEMO_TARGET); C:\Games is removed
     // before and after each case.
     static constexpr char kGameFolder[] = "C:\\Games\\Norvaly";
     static constexpr char kGameFolderRoot[] = "C:\\Games";
     // The demo programs in the product tree, relative to it: the game's stand-in, which logs
     // its command line byte for byte, and the NSIS-built setup program.
-    static constexpr char kGameProgram[] = "demo\\qzdemo.exe";
+    static constexpr char kGameProgram[] = "demo\\" E2E_PROGRAM;
     static constexpr char kSetupProgram[] = "demo\\SETUP.EXE";
 
     void SetUp() override;
@@ -49,10 +49,10 @@ protected:
     // A copy of the demo disc (INSTALL.EXE, SETUP.EXE, AUTORUN.INF, README.TXT) in the case
     // folder, made on first use.
     const std::string& Disc();
-    // NORVALY_DEMO_LOG of the programs the case starts.
+    // <label>_DEMO_LOG of the programs the case starts.
     CDemoLog& DemoLog() { return m_demoLog; }
     // The environment of the programs the case starts: the test's own with
-    // NORVALY_DEMO_LOG, NORVALY_DEMO_QUIET and NORVALY_DEMO_TARGET set; change it before
+    // <label>_DEMO_LOG, _QUIET and _TARGET set (DiscNames.h); change it before
     // starting a program.
     testkit::CEnvironment& Environment() { return m_environment; }
 

@@ -1,8 +1,10 @@
 // The installation record as the tests set it up and read it back:
-// HKEY_LOCAL_MACHINE\SOFTWARE\Kalmora\Norvaly\Inf with the values "Path" and "Uninstall".
+// HKEY_LOCAL_MACHINE\<the disc's record key> with the values "Path" and "Uninstall".
 // The tests run under the same Wine server as the launcher, so they use the registry API
 // directly.
 #pragma once
+
+#include "DiscNames.h"
 
 #include <windows.h>
 
@@ -19,13 +21,13 @@ struct CRegValue {
 
 class CRegistryRecord {
 public:
-    static constexpr char kKey[] = "SOFTWARE\\Kalmora\\Norvaly\\Inf";
+    static constexpr char kKey[] = E2E_RECORD_KEY;
     // The top of the chain, removed with everything under it.
-    static constexpr char kTopKey[] = "SOFTWARE\\Kalmora";
+    static constexpr char kTopKey[] = E2E_RECORD_TOP_KEY;
     static constexpr char kPath[] = "Path";
     static constexpr char kUninstall[] = "Uninstall";
 
-    // Deletes the whole chain from SOFTWARE\Kalmora down.
+    // Deletes the whole chain from kTopKey down.
     static bool Clear();
     // Creates the chain without values.
     static bool Create();

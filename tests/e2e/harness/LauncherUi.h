@@ -5,17 +5,19 @@
 // changed resource shows as a failing case. Code page 1252 bytes are written as escapes.
 #pragma once
 
+#include "DiscNames.h"
+
 #include <windows.h>
 
 namespace e2e::launcher {
 
 // The Install dialog: no game installed.
-inline constexpr char kInstallCaption[] = "Install Norvaly";
+inline constexpr char kInstallCaption[] = "Install " E2E_GAME;
 inline constexpr int kInstallButton = 1002;
 inline constexpr char kInstallText[] = "&Install";
 
 // The Play / Uninstall dialog: the game installed.
-inline constexpr char kPlayCaption[] = "Play / Uninstall Norvaly";
+inline constexpr char kPlayCaption[] = "Play / Uninstall " E2E_GAME;
 inline constexpr int kStartButton = 1000;
 inline constexpr char kStartText[] = "&Starten";
 inline constexpr int kUninstallButton = 3;
@@ -27,7 +29,7 @@ inline constexpr char kQuitText[] = "&Beenden";
 
 // The About box, opened by the last item of both dialogs' system menu.
 inline constexpr char kAboutCaption[] = "About Install";
-inline constexpr char kAboutTitle[] = "Install Demo version of Norvaly";
+inline constexpr char kAboutTitle[] = "Install Demo version of " E2E_GAME;
 inline constexpr WPARAM kAboutCommand = 0x0010;
 // The number of the About box's texts and icon: -1 in the template.
 inline constexpr int kNoNumber = 0xFFFF;
@@ -38,20 +40,20 @@ inline constexpr DWORD kPlayHelpContext = 0x20083;
 inline constexpr DWORD kAboutHelpContext = 0x20064;
 
 // A second launcher is refused (a message box without owner, in the system's colours).
-inline constexpr char kMutexName[] = "IUPQZMutex";
-inline constexpr char kRefusalCaption[] = "Norvaly Installer";
-inline constexpr char kRefusalText[] = "Norvaly Installation : Wurde bereits gestartet!";
+inline constexpr char kMutexName[] = E2E_MUTEX;
+inline constexpr char kRefusalCaption[] = E2E_GAME " Installer";
+inline constexpr char kRefusalText[] = E2E_GAME " Installation : Wurde bereits gestartet!";
 
 // The launch actions' refusals, black with white text over their dialog.
-inline constexpr char kInstallErrorCaption[] = "Norvaly Install Error";
+inline constexpr char kInstallErrorCaption[] = E2E_GAME " Install Error";
 inline constexpr char kInstalledText[] =
-    "Norvaly has been installed on your system - you will have to UnInstall it to change your "
+    E2E_GAME " has been installed on your system - you will have to UnInstall it to change your "
     "installation.";
-inline constexpr char kPlayErrorCaption[] = "Norvaly Play Error";
+inline constexpr char kPlayErrorCaption[] = E2E_GAME " Play Error";
 inline constexpr char kGameDeletedText[] =
-    "Norvaly wurde gel\xF6scht - Sie m\xFCssen das Programm neu installieren, um zu spielen.";
-inline constexpr char kUninstallerCaption[] = "Norvaly Uninstaller";
-inline constexpr char kUninstalledText[] = "Norvaly wurde erfolgreich gel\xF6scht.";
+    E2E_GAME " wurde gel\xF6scht - Sie m\xFCssen das Programm neu installieren, um zu spielen.";
+inline constexpr char kUninstallerCaption[] = E2E_GAME " Uninstaller";
+inline constexpr char kUninstalledText[] = E2E_GAME " wurde erfolgreich gel\xF6scht.";
 
 // A help viewer that refuses: this text, captioned with the launcher's file name without
 // its extension ("INSTALL").

@@ -1,0 +1,49 @@
+// The names of the disc under test, typed in from the outside as the rest of LauncherUi.h:
+// the Norvaly demo disc, or, with E2E_MADE_UP_DISC, the disc of a game the tests make up
+// (tests/e2e/kit/disc.ini), built in a tree of its own by scripts/test.sh. A settings value
+// that the build turned into something else shows as a failing case. Code page 1252 bytes
+// are written as escapes.
+#pragma once
+
+#ifndef E2E_MADE_UP_DISC
+
+#define E2E_GAME "Norvaly"
+#define E2E_PUBLISHER "Kalmora"
+#define E2E_PROGRAM "qzdemo.exe"
+#define E2E_PROGRAM_LOG_NAME "QZDEMO"
+#define E2E_RECORD_KEY "SOFTWARE\\Kalmora\\Norvaly\\Inf"
+#define E2E_RECORD_TOP_KEY "SOFTWARE\\Kalmora"
+// The record under Wow6432Node, as the 64-bit view sees it.
+#define E2E_RECORD_KEY_64 "SOFTWARE\\Wow6432Node\\Kalmora\\Norvaly\\Inf"
+#define E2E_MUTEX "IUPQZMutex"
+#define E2E_ENV_PREFIX "NORVALY_DEMO"
+// Below %ProgramFiles%.
+#define E2E_DEFAULT_FOLDER "Kalmora\\Norvaly"
+#define E2E_ENTRY_NAME "Norvaly Demo"
+// The game's files beside its program, as the setup installs them.
+#define E2E_GAME_FILES
+#define E2E_STAND_IN_CLASS "NorvalyDemoWindow"
+
+#else
+
+#define E2E_GAME "M\xFC" "rbeck"
+#define E2E_PUBLISHER "Haldane Spiele"
+#define E2E_PROGRAM "MURB.EXE"
+#define E2E_PROGRAM_LOG_NAME "MURB"
+#define E2E_RECORD_KEY "SOFTWARE\\Haldane\\Muerbeck\\Setup"
+#define E2E_RECORD_TOP_KEY "SOFTWARE\\Haldane"
+#define E2E_RECORD_KEY_64 "SOFTWARE\\Wow6432Node\\Haldane\\Muerbeck\\Setup"
+#define E2E_MUTEX "HaldaneMurbeckLauncher"
+#define E2E_ENV_PREFIX "MUERBECK_DEMO"
+#define E2E_DEFAULT_FOLDER "Haldane Spiele\\M\xFC" "rbeck"
+#define E2E_ENTRY_NAME "M\xFC" "rbeck Demo"
+#define E2E_GAME_FILES "LIESMICH.TXT", "Daten\\welt.dat", "Daten\\Karten\\Nord.map",
+#define E2E_STAND_IN_CLASS "M\xFC" "rbeckDemoWindow"
+
+#endif
+
+// The demo programs' environment, named after the disc's label.
+#define E2E_LOG_VARIABLE E2E_ENV_PREFIX "_LOG"
+#define E2E_QUIET_VARIABLE E2E_ENV_PREFIX "_QUIET"
+#define E2E_TARGET_VARIABLE E2E_ENV_PREFIX "_TARGET"
+#define E2E_LOG_DRIVE_VARIABLE E2E_ENV_PREFIX "_LOG_DRIVE"

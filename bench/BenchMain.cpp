@@ -26,6 +26,7 @@
 #include "bench/CTitlePicture.h"
 #include "bench/Measurements.h"
 #include "bench/Statistics.h"
+#include "disc/DiscSettings.h"
 #include "res/resource.h"
 
 namespace bench {
@@ -161,7 +162,7 @@ void RunDialogProgram(const CSettings& s, const char* pszExe, const CTitlePictur
     HANDLE hSetup = dwSetupId ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
                                             FALSE, dwSetupId) : nullptr;
     if (hSetup == nullptr)
-        Die(std::string(pszExe) + " did not start " + kSetupExe + " (or it ended at once: is NORVALY_DEMO_QUIET set?)");
+        Die(std::string(pszExe) + " did not start " + kSetupExe + " (or it ended at once: is " DISC_QUIET_VARIABLE " set?)");
     LONGLONG nCreated = ProcessCreationTime(hSetup);
     EndProcess(hSetup);
     if (nCreated < nClick)
@@ -205,7 +206,7 @@ int Main(int argc, char** argv)
 {
     CSettings s = ParseArguments(argc, argv);
     // The programs inherit this environment; the demo setup must show its box, not end.
-    for (const char* pszName : {"NORVALY_DEMO_QUIET", "NORVALY_DEMO_LOG", "NORVALY_DEMO_TARGET"})
+    for (const char* pszName : {DISC_QUIET_VARIABLE, DISC_LOG_VARIABLE, DISC_TARGET_VARIABLE})
         SetEnvironmentVariableA(pszName, nullptr);
 
     CTitlePicture picture;

@@ -399,19 +399,25 @@ def nsis_defines(values):
     for end in range(len(record_parts) - 1, 1, -1):
         lines.append("  DeleteRegKey /ifempty HKLM %s" % nsis_string("\\".join(record_parts[:end])))
     lines.append("!macroend")
-    # The game's files beside the program: its folders, then each file, as the setup
-    # writes them, logs them and the uninstaller removes them.
+    # The game's files beside the program (GAME_FILE, from GAME_EXE: the stand-in that the
+    # build passes, or the file of the game's folder): its folders, outermost first or
+    # deepest first, and each file, as the setup writes them, logs them and the uninstaller
+    # removes them.
     files = values["game_files"]
-    lines.append("!define GAME_FILE_COUNT %d" % len([n for n, _ in files if not n.endswith("\\")]))
-    lines.append("!macro FOR_EACH_GAME_FOLDER MACRO")
-    for name, _ in files:
-        if name.endswith("\\"):
-            lines.append("  !insertmacro ${MACRO} %s" % nsis_string(name.rstrip("\\")))
-    lines.append("!macroend")
-    lines.append("!macro FOR_EACH_GAME_FILE MACRO")
+    folders = [name.rstrip("\\") for name, _ in files if name.endswith("\\")]
+    others = [(name, source) for name, source in files
+              if not name.endswith("\\") and name.lower() != values["program"].lower()]
     for name, source in files:
-        if not name.endswith("\\"):
-            lines.append("  !insertmacro ${MACRO} %s %s" % (nsis_string(name), nsis_string(source)))
+        if name.lower() == values["program"].lower() and not values["stand_in"]:
+            lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_string(source), "!endif"]
+    for macro, names in (("FOR_EACH_GAME_FOLDER", folders),
+                         ("FOR_EACH_GAME_FOLDER_DEEPEST_FIRST", folders[::-1])):
+        lines.append("!macro %s MACRO" % macro)
+        lines += ["  !insertmacro ${MACRO} %s" % nsis_string(name) for name in names]
+        lines.append("!macroend")
+    lines.append("!macro FOR_EACH_GAME_FILE MACRO")
+    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(name), nsis_string(source))
+              for name, source in others]
     lines.append("!macroend")
     return "\n".join(lines + [""])
 
@@ -497,7 +503,8 @@ def main(argv):
                 "DiscSettings.h": settings_header(values).encode("ascii"),
                 "DiscResources.h": resources_header(values, os.path.abspath(output)).encode("ascii"),
                 "INSTALL.manifest": manifest(values).encode("utf-8"),
-                "DiscSettings.nsh": nsis_defines(values).encode("utf-8"),
+                # With its byte order mark makensis reads it as UTF-8 whatever it is told.
+                "DiscSettings.nsh": b"\xef\xbb\xbf" + nsis_defines(values).encode("utf-8"),
                 "DiscSettings.cmake": cmake_values(values).encode("utf-8"),
                 "DiscSettings.env": shell_values(values).encode("utf-8"),
                 "AUTORUN.INF": autorun(values).encode("cp1252"),

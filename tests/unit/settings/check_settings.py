@@ -158,11 +158,15 @@ def main():
         if result.returncode != 0:
             faults.append("the good disc is refused: %s" % result.stderr.strip())
         else:
-            with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8") as f:
+            with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
                 nsh = f.read()
+            # The folders outermost first, then deepest first, then the files but the program,
+            # which the setup takes from GAME_EXE.
             order = [line.split('"')[1] for line in nsh.splitlines() if line.startswith("  !insertmacro")]
-            want = ["Daten", "Daten\\Karten", "Daten\\Karten\\Nord.map", "Daten\\welt.dat",
-                    "LIESMICH.TXT", "MURB.EXE"]
+            want = ["Daten", "Daten\\Karten", "Daten\\Karten", "Daten", "Daten\\Karten\\Nord.map",
+                    "Daten\\welt.dat", "LIESMICH.TXT"]
+            if '  !define GAME_EXE "%s"' % os.path.join(folder, "game", "MURB.EXE") not in nsh.splitlines():
+                faults.append("the setup does not take the game's program from its folder")
             if order != want:
                 faults.append("the game's files in the setup: %r, expected %r" % (order, want))
             with open(os.path.join(output, "DiscSettings.h"), encoding="ascii") as f:

@@ -16,6 +16,7 @@ packages=(
   wine64                                        # the 64-bit prefix of the test matrix (WoW64)
   nsis nsis-doc                                 # makensis: the demo SETUP.EXE, the import check's tiny setups; its manual
   xorriso                                       # the disc image, and reading it back
+  p7zip-full                                    # 7z: the files inside a setup, for the made-up disc's check
   fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests

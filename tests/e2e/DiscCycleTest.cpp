@@ -101,6 +101,9 @@ protected:
         CProcess* pLauncher = nullptr;
         CWindow dialog = OpenFromDisc(pLauncher, kInstallCaption);
         ASSERT_TRUE(dialog);
+        // For people to look at: the disc's own title picture under its own caption.
+        WaitUntilSettled(dialog);
+        Screenshots().SaveWindow(dialog, "install-dialog-from-disc");
         std::vector<CDemoLogLine> lines = ClickAndHandOver(*pLauncher, dialog, kInstallButton, 1);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], (CDemoLogLine{"SETUP", "SETUP.EXE", kDrive}));

@@ -338,6 +338,15 @@ def settings_header(values):
         ("DISC_LOG_DRIVE_VARIABLE", c_string(prefix + "_LOG_DRIVE")),
         ("DISC_STAND_IN_CLASS", c_string(values["game"] + "DemoWindow")),
         ("DISC_STAND_IN_TITLE", c_string("This is the %s demo." % values["game"])),
+        # For the end-to-end tests of a disc (tests/e2e/harness/DiscNames.h): the top of the
+        # record's chain, the record as the 64-bit view sees it, the environment's prefix,
+        # the game's files beside its program, and whether the program is the stand-in.
+        ("DISC_RECORD_TOP_KEY", c_string("\\".join(values["record_key"].split("\\")[:2]))),
+        ("DISC_RECORD_KEY_WOW64", c_string("\\".join(["SOFTWARE", "Wow6432Node"] + values["record_key"].split("\\")[1:]))),
+        ("DISC_ENV_PREFIX", c_string(prefix)),
+        ("DISC_GAME_FILES", "".join(c_string(name) + ", " for name, _ in values["game_files"]
+                                    if not name.endswith("\\") and name.lower() != values["program"].lower())),
+        ("DISC_STAND_IN", "1" if values["stand_in"] else "0"),
     ]
     for key in ("install_caption", "play_caption", "about_text", "copyright", "installed_text",
                 "install_error_caption", "game_deleted_text", "play_error_caption",
@@ -450,6 +459,7 @@ def shell_values(values):
         ("DISC_IMAGE_NAME", values["disc_label"] + ".ISO"),
         ("DISC_GAME", values["game"]),
         ("DISC_PROGRAM", values["program"]),
+        ("DISC_STAND_IN", "yes" if values["stand_in"] else "no"),
         ("DISC_ENV_PREFIX", env_prefix(values)),
         ("DISC_INSTALL_CAPTION", values["install_caption"]),
         ("DISC_PLAY_CAPTION", values["play_caption"]),

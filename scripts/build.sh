@@ -6,7 +6,8 @@
 # build command waits here until the first has finished.
 #
 # DISC_SETTINGS, when set, names the settings file of the disc to build (README.md, Make a
-# disc for your own game); else the Norvaly demo disc's demo/norvaly.ini is built.
+# disc for your own game); else the Norvaly demo disc's demo/norvaly.ini is built. The test
+# tree then expects the names of that disc's settings (E2E_NAMES_FROM_SETTINGS).
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,8 +36,10 @@ cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/to
 cmake --build "$root/build/product" -j "$jobs" >/dev/null
 
 if [ "$tests" = 1 ]; then
+  from_settings=OFF
+  [ "$settings" = "$root/demo/norvaly.ini" ] || from_settings=ON
   cmake -S "$root/tests" -B "$root/build/tests" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32-posix.cmake" \
-    -DPRODUCT_BIN="$root/build/product" >/dev/null
+    -DPRODUCT_BIN="$root/build/product" -DE2E_NAMES_FROM_SETTINGS=$from_settings >/dev/null
   cmake --build "$root/build/tests" -j "$jobs" >/dev/null
 fi

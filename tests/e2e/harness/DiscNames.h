@@ -2,10 +2,29 @@
 // the Norvaly demo disc, or, with E2E_MADE_UP_DISC, the disc of a game the tests make up
 // (tests/e2e/kit/disc.ini), built in a tree of its own by scripts/test.sh. A settings value
 // that the build turned into something else shows as a failing case. Code page 1252 bytes
-// are written as escapes.
+// are written as escapes. With E2E_NAMES_FROM_SETTINGS (scripts/test.sh with DISC_SETTINGS)
+// they are taken from the disc's own settings instead, for a publisher's disc: then the
+// cases show that the disc walks its cycle, not that the build read the settings right.
 #pragma once
 
-#ifndef E2E_MADE_UP_DISC
+#if defined(E2E_NAMES_FROM_SETTINGS)
+
+#include "disc/DiscSettings.h"
+#define E2E_GAME DISC_GAME
+#define E2E_PUBLISHER DISC_PUBLISHER
+#define E2E_PROGRAM DISC_PROGRAM
+#define E2E_PROGRAM_LOG_NAME DISC_PROGRAM_LOG_NAME
+#define E2E_RECORD_KEY DISC_RECORD_KEY
+#define E2E_RECORD_TOP_KEY DISC_RECORD_TOP_KEY
+#define E2E_RECORD_KEY_64 DISC_RECORD_KEY_WOW64
+#define E2E_MUTEX DISC_MUTEX
+#define E2E_ENV_PREFIX DISC_ENV_PREFIX
+#define E2E_DEFAULT_FOLDER DISC_DEFAULT_FOLDER
+#define E2E_ENTRY_NAME DISC_ENTRY_NAME
+#define E2E_GAME_FILES DISC_GAME_FILES
+#define E2E_STAND_IN_CLASS DISC_STAND_IN_CLASS
+
+#elif !defined(E2E_MADE_UP_DISC)
 
 #define E2E_GAME "Norvaly"
 #define E2E_PUBLISHER "Kalmora"

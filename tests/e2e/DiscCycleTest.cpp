@@ -170,6 +170,7 @@ protected:
 
         // Before each page's click: the page drawn in full and the wizard waiting for input,
         // then the screenshot and the page's own checks.
+        std::string space;
         ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
             if (button == "&Weiter >")
                 Screenshots().SaveWindow(wizard, "setup-wizard-welcome");
@@ -180,6 +181,7 @@ protected:
                     if (text.first == kWizardFolderEdit)
                         edit = text.second;
                 EXPECT_EQ(edit, DefaultGameFolder());
+                space = StatedSpace(wizard);
             }
             if (button == "&Fertigstellen")
                 CheckFinishPage(wizard, bStartGame);
@@ -187,6 +189,22 @@ protected:
         ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
         ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
         ExpectInstalled(DefaultGameFolder());
+        // The space the folder page states is what was installed (ExpectInstalled: the
+        // Add/Remove entry's size is the folder's files, each in whole KB).
+        std::optional<DWORD> size = HklmDword(kArpKey, "EstimatedSize");
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(space, std::to_string(*size) + ".0 KB");
+    }
+
+    // "N.0 KB" of the folder page's "Ben\xF6tigter Speicher: N.0 KB"; "" when it is not there.
+    static std::string StatedSpace(const CWindow& wizard)
+    {
+        const std::string label = "Ben\xF6tigter Speicher: ";
+        for (const auto& text : WizardTexts(wizard)) {
+            if (text.second.compare(0, label.size(), label) == 0)
+                return text.second.substr(label.size());
+        }
+        return "";
     }
 
     // The finish page: its text in code page 1252, as the launcher's ("Startmen\xFC"), and

@@ -172,8 +172,10 @@ protected:
         // then the screenshot and the page's own checks.
         std::string space;
         ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
-            if (button == "&Weiter >")
+            if (button == "&Weiter >") {
                 Screenshots().SaveWindow(wizard, "setup-wizard-welcome");
+                EXPECT_TRUE(WizardShows(wizard, kStartMenuWay)) << "the welcome page does not name the Start menu";
+            }
             if (button == "&Installieren") {
                 Screenshots().SaveWindow(wizard, "setup-wizard-folder");
                 std::string edit;
@@ -189,6 +191,14 @@ protected:
         ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
         ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
         ExpectInstalled(DefaultGameFolder());
+        // The disc's README.TXT names the Start menu entries the setup made.
+        std::string readme;
+        ASSERT_TRUE(CFileSystem::ReadAll(CFileSystem::Join(kDrive, "README.TXT"), readme));
+        for (const std::string& shortcut : {GameShortcut(), UninstallShortcut()}) {
+            std::string name = shortcut.substr(shortcut.rfind('\\') + 1);
+            name.resize(name.size() - 4);
+            EXPECT_NE(readme.find(name), std::string::npos) << "README.TXT does not name \"" << name << "\"";
+        }
         // The space the folder page states is what was installed (ExpectInstalled: the
         // Add/Remove entry's size is the folder's files, each in whole KB).
         std::optional<DWORD> size = HklmDword(kArpKey, "EstimatedSize");
@@ -207,11 +217,15 @@ protected:
         return "";
     }
 
-    // The finish page: its text in code page 1252, as the launcher's ("Startmen\xFC"), and
-    // "Norvaly jetzt starten", ticked; unticked by a click unless bStartGame.
+    // Both ways to the game, which the welcome and the finish page name alike, in code page
+    // 1252 as the launcher's texts ("Startmen\xFC").
+    static constexpr char kStartMenuWay[] = "im Startmen\xFC unter \"Norvaly Demo\" oder mit INSTALL.EXE";
+
+    // The finish page: the ways to the game (kStartMenuWay) and "Norvaly jetzt starten",
+    // ticked; unticked by a click unless bStartGame.
     void CheckFinishPage(const CWindow& wizard, bool bStartGame)
     {
-        EXPECT_TRUE(WizardShows(wizard, "Startmen\xFC")) << "no \"Startmen\\xFC\" on the finish page";
+        EXPECT_TRUE(WizardShows(wizard, kStartMenuWay)) << "the finish page does not name the Start menu";
         CWindow run = WizardControl(wizard, kRunGameText);
         ASSERT_TRUE(run) << "no \"" << kRunGameText << "\" on the finish page";
         EXPECT_EQ(SendMessageA(run.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);

@@ -2,8 +2,9 @@
 # Usage: bash scripts/run.sh [--help]
 #
 # Sets up what is missing, builds INSTALL.EXE and the demo disc image (build/product/
-# NORVALY.ISO) and starts the launcher as AutoPlay does when the disc goes in: from drive D:,
-# a cdrom drive that shows the image's contents read-only, with D:\ as current directory, in
+# <label>.ISO: NORVALY.ISO, unless DISC_SETTINGS names another disc's settings file) and
+# starts the launcher as AutoPlay does when the disc goes in: from drive D:, a cdrom drive
+# that shows the image's contents read-only, with D:\ as current directory, in
 # the project's own Wine prefix (build/run-state). The demo setup installs the game on C:.
 # The prefix is kept from run to run, so that what the setup installs stays installed: run
 # again after installing to see the Play / Uninstall dialog. rm -rf build/run-state starts

@@ -5,12 +5,18 @@
 # of each layer and the end-to-end tests of the real INSTALL.EXE, on a private virtual
 # display in a Wine prefix of this run's own, with the disc image as cdrom drive D:.
 # Then the disc's whole cycle (the end-to-end cases DiscCycleTest.*) once more under Wine
-# set to Windows 98, XP and 10 and in a 64-bit prefix, side by side, each in a prefix and on
-# a display of its own.
+# set to Windows 98, XP and 10 and in a 64-bit prefix, and on the disc of a game the tests
+# make up (tests/e2e/kit/disc.ini, built in trees of its own under build/kit), side by side,
+# each in a prefix and on a display of its own.
 # Prints ctest's summary and one line per matrix setting; non-zero on a failure.
 #
 # With ctest options (-R PATTERN, say) only the main run runs, with those options; an
 # option that ctest does not list in its --help is refused (exit code 2).
+#
+# With DISC_SETTINGS naming another disc's settings file (README.md, Make a disc for your own
+# game), that disc is built and only its cycle is walked, with the names of its settings: the
+# DiscCycleTest cases in the main run and the matrix. Its program must be the stand-in
+# (stand_in = yes), whose start the cases see.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
 answer_help "$@"
@@ -19,17 +25,26 @@ if unknown=$(unknown_ctest_option "$@"); then
   refuse "ctest does not know $unknown (see ctest --help)"
 fi
 source "$(dirname "$0")/prepare.sh" test --tests
+# shellcheck source=/dev/null
+source "$product/disc-settings/disc/DiscSettings.env"
+other_disc=0
+if [ "$(realpath -m "${DISC_SETTINGS:-$root/demo/norvaly.ini}")" != "$root/demo/norvaly.ini" ]; then
+  other_disc=1
+  if [ "$DISC_STAND_IN" != yes ]; then
+    echo "test: $DISC_SETTINGS has no stand_in = yes: the cases see the game's start only from the stand-in" >&2
+    exit 2
+  fi
+  set -- -R '^e2e\.DiscCycleTest\.' "$@"
+fi
 
 tests="$root/build/tests"
 export WINE_ENV_XVFB=1
-# The disc's names (its settings, as the build read them).
-# shellcheck source=/dev/null
-source "$product/disc-settings/disc/DiscSettings.env"
 export WINE_ENV_CDROM="$product/$DISC_IMAGE_NAME"
 # The setup's fault cases (DiscFaultTest) install to F:, a read-only file system, and G:, one
 # with room for the game's stand-in but not for the uninstaller: small tmpfs that only root
 # can mount (without them those cases are skipped). The main run only: the matrix does not
-# run those cases.
+# run those cases. F: has room for the whole game, so that the wizard's space check lets its
+# setup go on to the write that fails.
 drives="$root/build/test-state/drives"
 unmount_fault_drives() {
   local dir
@@ -40,7 +55,7 @@ unmount_fault_drives() {
 unmount_fault_drives
 mkdir -p "$drives/ro" "$drives/small"
 if [ "$(id -u)" = 0 ] &&
-  mount -t tmpfs -o size=64k norvaly-ro "$drives/ro" &&
+  mount -t tmpfs -o size=1m norvaly-ro "$drives/ro" &&
   echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
   mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/$DISC_PROGRAM") / 4096 + 1) * 4 + 12 ))k" \
     norvaly-small "$drives/small"; then
@@ -71,7 +86,7 @@ ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" \
 wine_env_teardown
 unmount_fault_drives
 unset WINE_ENV_DRIVES
-[ $# -eq 0 ] || exit $status
+[ $# -eq "$((other_disc * 2))" ] || exit $status
 # The counts of the whole command, added up over the main run and the matrix.
 read -r passed failed < <(sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' \
   "$ctest_log" | awk '{print $1 - $2, $2}')
@@ -93,12 +108,49 @@ run_setting() {
   wine "$tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*' --gtest_color=no \
     </dev/null >"$dir/e2e.log" 2>&1
 }
+
+# The made-up game's disc: its product tree and its end-to-end program, built before the
+# matrix starts so that no compiler competes with the matrix's windows; none of the Norvaly
+# disc's names may stand in any of its files.
+kit="$root/build/kit"
+build_kit_disc() {
+  mkdir -p "$kit"
+  cmake -S "$root" -B "$kit/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/disc.ini" &&
+    cmake --build "$kit/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
+    cmake -S "$root/tests" -B "$kit/tests" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32-posix.cmake" \
+      -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
+    cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \
+      --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher
+}
+kit_built=1
+if [ "$other_disc" = 1 ]; then
+  kit_built=skip
+elif ! build_kit_disc >"$kit.log" 2>&1; then
+  kit_built=0
+fi
+run_kit_disc() {
+  export WINE_ENV_CDROM="$kit/product/MUERBECK.ISO"
+  rm -rf "$kit/work"
+  mkdir -p "$kit/work"
+  export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
+  wine_env_setup "$kit/state" || return 1
+  wine "$kit/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*' --gtest_color=no \
+    </dev/null >"$kit/e2e.log" 2>&1
+}
+
 pids=()
 for setting in "${matrix[@]}"; do
   # shellcheck disable=SC2086
   (trap wine_env_teardown EXIT; run_setting $setting) &
   pids+=($!)
 done
+kit_pid=
+if [ "$kit_built" = 1 ]; then
+  (trap wine_env_teardown EXIT; run_kit_disc) &
+  kit_pid=$!
+fi
 for i in "${!matrix[@]}"; do
   read -r version arch _ <<<"${matrix[$i]}"
   log="$root/build/test-matrix/$version-$arch/e2e.log"
@@ -115,5 +167,19 @@ for i in "${!matrix[@]}"; do
   [ -n "$setting_passed$setting_failed" ] || setting_failed=1
   passed=$((passed + ${setting_passed:-0})) failed=$((failed + ${setting_failed:-0}))
 done
+if [ "$kit_built" = skip ]; then
+  :
+elif [ -z "$kit_pid" ]; then
+  echo "kit disc: FAILED to build or holds a name of the Norvaly disc, see $kit.log"
+  tail -n 20 "$kit.log"
+  status=1 failed=$((failed + 1))
+elif wait "$kit_pid"; then
+  echo "kit disc: $(grep -E '^\[  PASSED  \]' "$kit/e2e.log" || echo passed)"
+  passed=$((passed + $(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$kit/e2e.log") + 1))
+else
+  echo "kit disc: FAILED, see $kit/e2e.log"
+  grep -E '^\[  FAILED  \]|Failure|error:' "$kit/e2e.log" | head -n 20 || true
+  status=1 failed=$((failed + 1))
+fi
 echo "test: $passed passed, $failed failed"
 exit $status

@@ -53,7 +53,7 @@ const std::vector<std::string>& CE2eTest::DemoPrograms()
 
 std::string CE2eTest::StartMenuFolder()
 {
-    return CFileSystem::Join(CommonProgramsFolder(), E2E_ENTRY_NAME);
+    return CFileSystem::Join(CommonProgramsFolder(), E2E_START_MENU_FOLDER);
 }
 
 void CE2eTest::SetUp()

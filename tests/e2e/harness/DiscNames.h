@@ -21,6 +21,7 @@
 #define E2E_ENV_PREFIX DISC_ENV_PREFIX
 #define E2E_DEFAULT_FOLDER DISC_DEFAULT_FOLDER
 #define E2E_ENTRY_NAME DISC_ENTRY_NAME
+#define E2E_START_MENU_FOLDER DISC_START_MENU_FOLDER
 #define E2E_GAME_FILES DISC_GAME_FILES
 #define E2E_STAND_IN_CLASS DISC_STAND_IN_CLASS
 
@@ -39,6 +40,7 @@
 // Below %ProgramFiles%.
 #define E2E_DEFAULT_FOLDER "Kalmora\\Norvaly"
 #define E2E_ENTRY_NAME "Norvaly Demo"
+#define E2E_START_MENU_FOLDER "Norvaly Demo"
 // The game's files beside its program, as the setup installs them.
 #define E2E_GAME_FILES
 #define E2E_STAND_IN_CLASS "NorvalyDemoWindow"
@@ -56,6 +58,7 @@
 #define E2E_ENV_PREFIX "MUERBECK_DEMO"
 #define E2E_DEFAULT_FOLDER "Haldane Spiele\\M\xFC" "rbeck"
 #define E2E_ENTRY_NAME "M\xFC" "rbeck Demo"
+#define E2E_START_MENU_FOLDER "M\xFC" "rbeck Demo"
 #define E2E_GAME_FILES "LIESMICH.TXT", "Daten\\welt.dat", "Daten\\Karten\\Nord.map",
 #define E2E_STAND_IN_CLASS "M\xFC" "rbeckDemoWindow"
 

@@ -69,8 +69,8 @@ struct DegradablePlugin {
 };
 const DegradablePlugin kDegradablePlugins[] = {
     { "System",
-      "demo/Setup.nsi calls it only for work that the setup falls back from when the plug-in "
-      "cannot load (the README's demo disc section says what is lost there)" },
+      "demo/Setup.nsi and its parts in demo/setup/ call it only for work that the setup falls "
+      "back from when the plug-in cannot load (the README's demo disc section says what is lost there)" },
 };
 
 const DegradablePlugin* DegradableEntry(const std::string& name)

@@ -155,12 +155,19 @@ private:
         for (const std::string& candidate : candidates) {
             std::string text;
             if (m_read(candidate, text)) {
+                // A part of the setup's own (outside NSIS's folder) is the script's.
                 if (m_seen.insert(Lower(candidate)).second)
-                    ReadText(candidate, included, text, false);
+                    ReadText(candidate, included, text, !IsInNsisDir(candidate));
                 return;
             }
         }
         m_result.unread.push_back(included);
+    }
+
+    bool IsInNsisDir(const std::string& path) const
+    {
+        std::string folder = Lower(m_nsisDir) + "/";
+        return Lower(path).compare(0, folder.size(), folder) == 0;
     }
 
     std::string m_scriptFolder, m_nsisDir;

@@ -18,8 +18,8 @@ struct NsisPluginCall {
 // plug-in only when there is a DLL of that name; a name that calls give is one.
 struct NsisPlugin {
     std::string name;                   // as first written, "System"
-    std::vector<NsisPluginCall> calls;  // the calls in the script itself
-    int cHeaderCalls = 0;               // the calls in the included headers
+    std::vector<NsisPluginCall> calls;  // the calls in the script and its own parts
+    int cHeaderCalls = 0;               // the calls in NSIS's headers (under nsisDir)
 
     bool IsCalled() const { return !calls.empty() || cHeaderCalls != 0; }
 };

@@ -44,7 +44,9 @@ TEST(NsisPlugins, NamesThePluginsOfTheScriptsCallsAndOfItsHeaders)
           "  /* Math::Script \"r0 = 1\" in a block\n"
           "     comment: Banner::show */ Dialer::GetConnectedState\n"
           "  MessageBox MB_OK \"UserInfo::GetName in a text\"\n"
-          "FunctionEnd\n" },
+          "FunctionEnd\n"
+          "!include \"parts\\Own.nsh\"\n" },
+        { "S:/setup/parts/Own.nsh", "\n  nsExec::Exec \"x\"\n" },
         { "N:/nsis/Include/LogicLib.nsh", "!include Util.nsh\n  # Splash::show in a comment\n" },
         { "N:/nsis/Include/Util.nsh", "!macro U\n  system::Int64Op 1 + 1\n!macroend\n" },
         { "N:/nsis/Contrib/UI/Ui.nsh", "!include nsDialogs.nsh\n!include Pages\\Page.nsh\n" },
@@ -53,11 +55,12 @@ TEST(NsisPlugins, NamesThePluginsOfTheScriptsCallsAndOfItsHeaders)
     };
     // In the order first named; a header's own name counts (the caller keeps it when a
     // DLL of that name exists); names are one plug-in whatever their case; a header read
-    // once is not read again.
+    // once is not read again; a part of the script outside NSIS's folder is the script.
     EXPECT_EQ("LogicLib (0 in headers); Util (0 in headers); "
               "system (1 in headers) [S:/setup/Setup.nsi:5 System::Call 'kernel32::CreateMutexA(p 0, i 0, t \"M\") p .r0']; "
               "Ui (0 in headers); nsDialogs (0 in headers); Page (0 in headers); LangDLL (1 in headers); "
-              "Dialer (0 in headers) [S:/setup/Setup.nsi:7 Dialer::GetConnectedState]; ",
+              "Dialer (0 in headers) [S:/setup/Setup.nsi:7 Dialer::GetConnectedState]; "
+              "Own (0 in headers); nsExec (0 in headers) [parts/Own.nsh:2 nsExec::Exec \"x\"]; ",
               Described(PluginsOf(files)));
 }
 

@@ -1,0 +1,367 @@
+; The setup: its start (refusals, the folder), the install section and what it writes, in
+; the order it writes it: the folders, the log, the game, the uninstaller, the Start menu,
+; the Add/Remove Programs entry and, last, the record.
+
+Var Broken         ; 1: a record is there whose uninstaller is not: it is replaced
+Var RecordFolder   ; the folder as "Uninstall" names it
+
+Function .onInit
+  !insertmacro DEMO_START "" SETUP
+  StrCpy $FailCode 5
+  StrCpy $LogBegun 0
+  StrCpy $GameBegun 0
+  StrCpy $UninstallerBegun 0
+  StrCpy $StartMenuBegun 0
+  Call RefuseSecondSetup
+
+  ; Silent, the folder is exactly the one asked for: NSIS puts its default back in place of
+  ; a /D= it finds invalid, so the setup reads /D= from its own command line.
+  StrCpy $AskedFolder ""
+  ${If} ${Silent}
+    Call FolderFromCommandLine
+    Pop $AskedFolder
+  ${EndIf}
+  ${If} $AskedFolder != ""
+    Push $INSTDIR
+    Call TrimBackslash
+    Pop $0
+    Push $AskedFolder
+    Call TrimBackslash
+    Pop $1
+    StrCpy $INSTDIR $AskedFolder
+    ${If} $0 != $1
+      StrCpy $WantedFolder $AskedFolder
+      !insertmacro TELL MB_ICONSTOP "${NOT_A_FOLDER_TEXT}"
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+
+  Call CheckInstalled
+  ${If} $AskedFolder == ""
+    ClearErrors
+    ReadEnvStr $0 ${TARGET_VARIABLE}
+    ${IfNot} ${Errors}
+    ${AndIf} $0 != ""
+      StrCpy $INSTDIR $0
+    ${EndIf}
+  ${EndIf}
+
+  ${If} ${Silent}
+    Call CheckFolder
+    Pop $0
+    ${If} $0 != ""
+      !insertmacro TELL MB_ICONSTOP "$0"
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Else}
+    Call StateInstalledSize
+  ${EndIf}
+FunctionEnd
+
+; A second setup is refused by the setup's mutex (left open: it lasts as long as this
+; setup). Without the plug-in there is no mutex: two setups at once are not told apart.
+Function RefuseSecondSetup
+  Push $0   ; the mutex
+  Push $1   ; the call's last error, or NO_CALL
+  Push ${NO_CALL}
+  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "${SETUP_MUTEX}") p .r0 ?e'
+  Pop $1
+  ${If} $1 != ${NO_CALL}
+    ; The NO_CALL under the error.
+    Pop $0
+    ${If} $1 = ${ERROR_ALREADY_EXISTS}
+      !insertmacro TELL MB_ICONSTOP "${SETUP_RUNS_TEXT}"
+      SetErrorLevel 3
+      Quit
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Installed is a record whose "Uninstall" the launcher can use: at most 255 characters, with
+; the "-f" it splits at, before which the uninstaller it names exists. Another record is a
+; broken install (its game folder deleted by hand, say): the setup says so and installs
+; afresh over it, into the folder it names unless one was asked for.
+Function CheckInstalled
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $Broken 0
+  ClearErrors
+  ReadRegStr $0 HKLM "${RECORD_KEY}" "Uninstall"
+  ${If} ${Errors}
+    ; No value (or no string: the launcher does not take that for installed either).
+    Goto done
+  ${EndIf}
+  StrLen $1 $0
+  ${If} $1 <= ${MAX_VALUE_LENGTH}
+    ClearErrors
+    ${WordFindS} $0 "-f" "E+1{" $1
+    ${IfNot} ${Errors}
+      ${Do}
+        StrCpy $2 $1 1 -1
+        ${If} $2 != " "
+          ${Break}
+        ${EndIf}
+        StrCpy $1 $1 -1
+      ${Loop}
+      ${If} $1 != ""
+      ${AndIf} ${FileExists} $1
+      ${AndIfNot} ${FileExists} "$1\*.*"
+        !insertmacro TELL MB_ICONSTOP "${INSTALLED_TEXT}"
+        SetErrorLevel 4
+        Quit
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  StrCpy $Broken 1
+  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
+  ${If} $0 != ""
+  ${AndIf} $AskedFolder == ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  !insertmacro TELL MB_ICONEXCLAMATION "${BROKEN_TEXT}"
+done:
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; A broken install's record and entry go before anything else: this run replaces them, and
+; if it fails, none of them is left to look installed.
+Function RemoveBrokenRecord
+  ${If} $Broken = 1
+    Call RemoveRecordAndEntry
+  ${EndIf}
+FunctionEnd
+
+; The Start menu folder (MENU_FOLDER) for all users, when it is not there: noted under
+; FOLDERS_KEY before it is made, as the game's folders are, so that the log names it with
+; them. (Windows 95 without user profiles has no all-users Start menu: NSIS takes the user's.)
+Function NoteStartMenuFolder
+  SetShellVarContext all
+  ${IfNot} ${FileExists} "$SMPROGRAMS\${MENU_FOLDER}\*.*"
+    Push "$SMPROGRAMS\${MENU_FOLDER}"
+    Call NoteMadeFolder
+  ${EndIf}
+FunctionEnd
+
+; The log, first of the files (so that the rollback knows it): the files by name and every
+; folder that setups made (FOLDERS_KEY), outermost first, so that the uninstaller removes
+; exactly that.
+Function WriteInstallLog
+  Push $0   ; the log
+  Push $1   ; the index of a value of FOLDERS_KEY
+  Push $2   ; that value
+  Push $3   ; 1 once a write failed
+  StrCpy $LogBegun 1
+  ClearErrors
+  FileOpen $0 "$INSTDIR\${INSTALL_LOG}" w
+  ${If} ${Errors}
+    Push "${LOG_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+  FileWrite $0 "${LOG_HEADER}$\r$\n"
+  FileWrite $0 "File=$INSTDIR\${GAME_FILE}$\r$\n"
+  !insertmacro FOR_EACH_GAME_FILE LOG_GAME_FILE
+  FileWrite $0 "File=$INSTDIR\${UNINSTALLER}$\r$\n"
+  SetShellVarContext all
+  FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}$\r$\n"
+  FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}$\r$\n"
+  ; (EnumRegValue sets the error flag at the end of the key.)
+  StrCpy $3 0
+  ${If} ${Errors}
+    StrCpy $3 1
+  ${EndIf}
+  StrCpy $1 0
+  ${Do}
+    EnumRegValue $2 HKLM "${FOLDERS_KEY}" $1
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FileWrite $0 "Folder=$2$\r$\n"
+    ${If} ${Errors}
+      StrCpy $3 1
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  FileClose $0
+  ${If} $3 = 1
+    Push "${LOG_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; The size of the game's folder in KB, its files' own lengths (no plug-in) each rounded up
+; to whole KB, as the wizard states them (StateInstalledSize).
+Function InstalledSize
+  Push $0   ; the result
+  Push $1   ; a file's path, then its length
+  Push $2   ; which file
+  Push $3   ; that file, open
+  StrCpy $0 0
+  ${ForEach} $2 0 2 + 1
+    ${If} $2 = 0
+      StrCpy $1 "$INSTDIR\${GAME_FILE}"
+    ${ElseIf} $2 = 1
+      StrCpy $1 "$INSTDIR\${UNINSTALLER}"
+    ${Else}
+      StrCpy $1 "$INSTDIR\${INSTALL_LOG}"
+    ${EndIf}
+    ClearErrors
+    FileOpen $3 $1 r
+    ${IfNot} ${Errors}
+      FileSeek $3 0 END $1
+      FileClose $3
+      IntOp $1 $1 + 1023
+      IntOp $1 $1 / 1024
+      IntOp $0 $0 + $1
+    ${EndIf}
+  ${Next}
+  !insertmacro FOR_EACH_GAME_FILE ADD_GAME_FILE_SIZE
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+Function WriteArpEntry
+  Push $0   ; the installed size
+  Call InstalledSize
+  Pop $0
+  ClearErrors
+  WriteRegStr HKLM "${ARP_KEY}" "DisplayName" "${PRODUCT_NAME}"
+  WriteRegStr HKLM "${ARP_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" -f"$INSTDIR\${INSTALL_LOG}"'
+  ; Run in place (_?=, which must come last): the caller waits for the real run and gets
+  ; its exit code; the uninstaller hands its own removal to a copy of itself at the end.
+  WriteRegStr HKLM "${ARP_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S -f"$INSTDIR\${INSTALL_LOG}" _?=$INSTDIR'
+  WriteRegStr HKLM "${ARP_KEY}" "DisplayIcon" "$INSTDIR\${UNINSTALLER},0"
+  WriteRegStr HKLM "${ARP_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${ARP_KEY}" "DisplayVersion" "1.0"
+  WriteRegStr HKLM "${ARP_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegDWORD HKLM "${ARP_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKLM "${ARP_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${ARP_KEY}" "NoRepair" 1
+  ${If} ${Errors}
+    Push "${ARP_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
+; Last of all: the launcher takes the game for installed as soon as this is there.
+Function WriteRecord
+  ClearErrors
+  WriteRegStr HKLM "${RECORD_KEY}" "Path" "$INSTDIR"
+  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$RecordFolder\${UNINSTALLER} -f$RecordFolder\${INSTALL_LOG}"
+  ${If} ${Errors}
+    Push "${RECORD_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+FunctionEnd
+
+; The Start menu folder with the game, started in its own folder as the launcher's
+; "Starten" starts it, and the uninstaller, with its log as the launcher hands it over:
+; -f"<the record's folder>\UNSETUP.LOG".
+Function MakeStartMenu
+  StrCpy $StartMenuBegun 1
+  SetShellVarContext all
+  CreateDirectory "$SMPROGRAMS\${MENU_FOLDER}"
+  ; A shortcut's working folder is the output folder.
+  SetOutPath $INSTDIR
+  ClearErrors
+  CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}" "$INSTDIR\${GAME_FILE}"
+  CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}" "$INSTDIR\${UNINSTALLER}" '-f"$RecordFolder\${INSTALL_LOG}"'
+  ${If} ${Errors}
+    Push "${SHORTCUTS_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+FunctionEnd
+
+; "<game> jetzt starten" on the finish page: the game with its folder as current directory,
+; as the launcher starts it (Exec starts it in the output folder).
+Function StartGameNow
+  SetOutPath $INSTDIR
+  Exec '"$INSTDIR\${GAME_FILE}"'
+FunctionEnd
+
+Section "${GAME}" SectionGame
+  SetRegView 32
+  Call RemoveBrokenRecord
+  Call MakeInstallFolders
+
+  ; The record's folder in short form, now that the folder is there. Without short names
+  ; on its drive, the long form stays too long: the folder is refused.
+  StrCpy $RecordFolder $INSTDIR
+  ${If} $UseShortForms = 1
+    GetFullPathName /SHORT $RecordFolder $INSTDIR
+    StrLen $0 $RecordFolder
+    !insertmacro RECORD_LENGTH $0
+    ${If} $RecordFolder == ""
+    ${OrIf} $0 > ${MAX_VALUE_LENGTH}
+      StrCpy $FailCode 2
+      Push "${TOO_LONG_TEXT}"
+      Call Fail
+    ${EndIf}
+  ${EndIf}
+
+  Call NoteStartMenuFolder
+  !insertmacro FOR_EACH_GAME_FOLDER MAKE_GAME_FOLDER
+  Call WriteInstallLog
+  StrCpy $GameBegun 1
+  ; (A file that cannot be written ends the install here: AllowSkipFiles off.)
+  ClearErrors
+  File "/oname=${GAME_FILE}" "${GAME_EXE}"
+  ${If} ${Errors}
+    Push "${GAME_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+  !insertmacro FOR_EACH_GAME_FILE INSTALL_GAME_FILE
+  StrCpy $UninstallerBegun 1
+  ClearErrors
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    Push "${UNINSTALLER_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
+  Call MakeStartMenu
+  Call WriteArpEntry
+  Call WriteRecord
+SectionEnd
+
+; The space the wizard states (and checks the drive for) is the section's, which makensis
+; counts from its File lines alone: the game. The uninstaller, which the section writes too,
+; is far bigger: its size is measured on a copy written to the plug-in folder. The log, a few
+; hundred bytes, counts 1 KB. Each file counts in whole KB, as makensis counts the game and
+; InstalledSize the files for the Add/Remove Programs entry. (After the section: it names
+; the section's index.)
+Function StateInstalledSize
+  Push $0   ; the size in KB
+  Push $1   ; the copy, open; then its length
+  InitPluginsDir
+  SectionGetSize ${SectionGame} $0
+  ClearErrors
+  WriteUninstaller "$PLUGINSDIR\${UNINSTALLER}"
+  FileOpen $1 "$PLUGINSDIR\${UNINSTALLER}" r
+  ${IfNot} ${Errors}
+    FileSeek $1 0 END $1
+    FileClose $1
+    IntOp $1 $1 + 1023
+    IntOp $1 $1 / 1024
+    IntOp $0 $0 + $1
+  ${EndIf}
+  Delete "$PLUGINSDIR\${UNINSTALLER}"
+  IntOp $0 $0 + 1
+  SectionSetSize ${SectionGame} $0
+  Pop $1
+  Pop $0
+FunctionEnd

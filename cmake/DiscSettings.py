@@ -254,8 +254,12 @@ def game_files(folder, settings, values):
             for part in relative.split("\\"):
                 check_name_part("files", part, "file name")
             cp1252("files", relative)
-            if len(relative) > 100:
-                raise Fault("files", "holds %s, a name of more than 100 characters" % relative)
+            # The setup takes folders of 200 characters and more: below one of those the
+            # file still fits in MAX_PATH (260 with its zero).
+            if len(relative) > 55:
+                raise Fault("files", "holds %s, a path of more than 55 characters" % relative)
+            if relative.upper() in ("UNSETUP.EXE", "UNSETUP.LOG"):
+                raise Fault("files", "holds %s, which the setup writes itself" % relative)
             found.append(relative + ("\\" if name.endswith("\\") else ""))
     names = [name for name in found if not name.endswith("\\")]
     holds_program = any(name.lower() == program.lower() for name in names)
@@ -477,8 +481,11 @@ def autorun(values):
 def readme(values):
     """README.TXT from its template: @key@ is the value of a text key; a line "@RULE@" is a
     line of "=" as long as the line above it."""
-    with open(values["readme"], encoding="utf-8") as f:
-        template = f.read().split("\n")
+    try:
+        with open(values["readme"], encoding="utf-8") as f:
+            template = f.read().split("\n")
+    except UnicodeDecodeError:
+        raise Fault("readme", "names %s, which is not UTF-8" % values["readme"])
     out = []
     for number, line in enumerate(template, 1):
         if line.strip() == "@RULE@":

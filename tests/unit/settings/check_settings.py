@@ -107,6 +107,15 @@ CASES = [
      "entry_name", "names itself"),
     ("a README template naming an unknown text", added("readme = bad-readme.in"), END + 1,
      "readme", "@colour@"),
+
+]
+# (what is wrong, a file put into the good disc's files folder, part of the message): each
+# refused on the line of "files".
+FILE_CASES = [
+    ("a game's file that the setup writes itself", "UNSETUP.LOG", "which the setup writes itself"),
+    ("a game's file too deep below a long install folder",
+     os.path.join("Daten", "Karten", "x" * 42 + ".dat"), "more than 55 characters"),
+    ("a game's file whose name Windows refuses", "Karte?.map", "file name cannot hold"),
 ]
 
 
@@ -136,10 +145,15 @@ def main():
     # Bytes that are not UTF-8, on the game's line.
     raw = ("\n".join(GOOD) + "\n").encode("utf-8").replace("Mürbeck".encode("utf-8"), b"M\xfcrbeck")
     cases.append(("a line that is not UTF-8", None, GOOD_LINE["game"], "-", "not UTF-8", raw))
+    cases += [(what, GOOD, GOOD_LINE["files"], "files", text, None, extra)
+              for what, extra, text in FILE_CASES]
     for case in cases:
         what, lines, line, key, text = case[:5]
         with tempfile.TemporaryDirectory() as folder:
             path = make_fixture(folder, lines, case[5] if len(case) > 5 else None)
+            if len(case) > 6:
+                with open(os.path.join(folder, "game", case[6]), "wb") as f:
+                    f.write(b"x")
             output = os.path.join(folder, "out")
             result = run(path, output)
             expected = "%s:%d: %s: " % (path, line, key)

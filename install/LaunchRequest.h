@@ -20,8 +20,8 @@ CString InstallValueText(const BYTE* pData, DWORD cbRead);
 // It may be elevated.
 CLaunchRequest MakeInstallRequest();
 
-// The folder's game program (DISC_PROGRAM), every character of the folder kept. Its command line is the same
-// path, put in double quotes when it holds a blank or a tab.
+// The folder's game program (DISC_PROGRAM), every character of the folder kept. Its command
+// line is the same path, put in double quotes when it holds a blank or a tab.
 CLaunchRequest MakePlayRequest(const char* pszGameFolder);
 
 // Splits the "Uninstall" value at its first "-f" (case sensitive): the program is the text

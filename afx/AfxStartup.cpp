@@ -1,6 +1,6 @@
 // The entry point of the programs that Windows starts from the disc, in place of the C
 // runtime's start-up code: those programs are linked without any C runtime DLL
-// (PRODUCT_PROGRAM_LINK in cmake/ProductOptions.cmake), because the first Windows 95
+// (target_link_without_c_runtime in cmake/ProductOptions.cmake), because the first Windows 95
 // releases have none, so that they import only from kernel32, user32, gdi32 and advapi32.
 //
 // It does what the runtime's start-up did for them: runs the static constructors (the

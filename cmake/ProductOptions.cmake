@@ -94,6 +94,11 @@ function(add_product_libraries)
   endforeach()
 endfunction()
 
+# The class library's C functions (afx/AfxRuntime.cpp), in the product and under test:
+# freestanding, so the compiler assumes nothing of a C library, and without loop-pattern
+# distribution, so that no loop of memset becomes a call of memset.
+set(FREESTANDING_OPTIONS -ffreestanding -fno-tree-loop-distribute-patterns)
+
 # Exceptions are a property of each source, set here and nowhere else. The class library's
 # exceptions travel from the heap and the files, through the archive and the run-time
 # classes, to the bitmap loader's handler; the sources on that way are built with them.

@@ -25,10 +25,18 @@ take_no_options "$@"
 
 state="$(cd "$(dirname "$0")/.." && pwd)/build/run-state"
 mkdir -p "$state"
-# Descriptor 8, shared, from here to the end: this run is present, so no other run shuts the
-# prefix down under it. Descriptor 9, exclusive: one run at a time sets the prefix up (or
-# shuts it down) and starts its launcher. Nothing started from here may keep them (8>&- 9>&-),
-# or the locks would outlive the run.
+# Two locks, on descriptors 8 and 9, which nothing started from here may keep (8>&- 9>&-),
+# or they would outlive the run:
+#
+#   lock            a run holds it                          so that
+#   8 present.lock  shared, from here to its end;           no run shuts the prefix down under
+#                   exclusive only for the moment of        another: the one that finds itself
+#                   asking whether it is alone (alone),     alone when it leaves is the last
+#                   with 9 held
+#   9 setup.lock    exclusive, from the end of its build    one run at a time joins or sets up
+#                   until its launcher shows its first      the prefix and starts its launcher,
+#                   window (with a display) or to its end   which thus meets the first one's
+#                   (headless); again when it leaves        mutex; one at a time leaves
 exec 8>"$state/present.lock" 9>"$state/setup.lock"
 flock -s 8
 
@@ -121,6 +129,7 @@ else
   # A server whose display still works serves a run that is here, on a display that this
   # run cannot share; any other is what an interrupted run left, and goes.
   shown_on=$(cut -d ' ' -f 1 2>/dev/null <"$state/display" || true)
+  # (wineserver -k0 sends signal 0: it kills nothing and succeeds when the server runs.)
   if ! alone && WINEPREFIX="$state/prefix" wineserver -k0 2>/dev/null &&
     DISPLAY=$shown_on xdpyinfo >/dev/null 2>&1; then
     echo "run: another run uses $state on display $shown_on;" \

@@ -74,7 +74,7 @@ BOOL WINAPI DeclineShellExecute(SHELLEXECUTEINFOA*)
 FARPROC WINAPI GetProcAddressDeclining(HMODULE hModule, LPCSTR pszName)
 {
     if (HIWORD(pszName) != 0 && strcmp(pszName, "ShellExecuteExA") == 0)
-        return reinterpret_cast<FARPROC>(&DeclineShellExecute);
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&DeclineShellExecute));
     return s_pfnGetProcAddress(hModule, pszName);
 }
 

@@ -177,11 +177,13 @@ TEST_F(InstallRecordTest, UserWhoMayNotCreateKeysReadsWhatIsThere)
         EXPECT_EQ(c.bAbsent, !!record.IsAbsent());
         BYTE buffer[kInstallValueSize] = {};
         EXPECT_EQ(c.bValues, !!ReadInstallValue(record, kValueUninstall, buffer));
-        if (c.bValues)
+        if (c.bValues) {
             EXPECT_STREQ(kUninstall, reinterpret_cast<char*>(buffer));
+        }
         EXPECT_EQ(c.bValues, !!ReadInstallValue(record, kValuePath, buffer));
-        if (c.bValues)
+        if (c.bValues) {
             EXPECT_STREQ("C:\\GAME", reinterpret_cast<char*>(buffer));
+        }
         // Nothing was made up on the way.
         EXPECT_EQ(c.pszKeyMade != nullptr, KeyExists("SOFTWARE\\Kalmora"));
     }

@@ -51,6 +51,8 @@ set(PRODUCT_LINK_OPTIONS -static -static-libgcc -static-libstdc++
 # close the unwind tables (the linker script puts their tables first and last, wherever they
 # stand on the command line), and crtend.o's constructor registers the tables, before any
 # other constructor runs (its section sorts last in the table, which runs from the end).
+# cmake/without-c-runtime.ld refuses the link of a program with an entry in a start-up table
+# that the class library's entry point does not run (a TLS callback, say).
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbegin.o
     OUTPUT_VARIABLE PRODUCT_CRTBEGIN OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtend.o
@@ -63,7 +65,9 @@ foreach(file ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND})
 endforeach()
 function(target_link_without_c_runtime target)
   target_link_options(${target} PRIVATE -nostartfiles -nodefaultlibs
-                      ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND} -Wl,-e,_AfxStartup)
+                      ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND} -Wl,-e,_AfxStartup
+                      ${PRODUCT_ROOT}/cmake/without-c-runtime.ld)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PRODUCT_ROOT}/cmake/without-c-runtime.ld)
   target_link_libraries(${target} PRIVATE afx_startup)
   # The target's name is put in now; a deferred call sees no variables of this function.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL target_link_libraries ${target} PRIVATE

@@ -11,14 +11,17 @@
 #
 # With a display the launcher opens its window there, and the command returns when every
 # program of this run has ended: the launcher and what it handed over to (the setup, the
-# game, the uninstaller and the copy of itself that the uninstaller starts). Without a
-# display it starts a virtual one, saves a screenshot of the launcher's first window (one of
-# its dialogs, or its refusal as a second launcher) and prints the screenshot's path; it
-# fails when no such window appears.
+# game, the uninstaller and the copy of itself that the uninstaller starts). Its last line
+# says so and gives the launcher's exit code, which is the command's too. Without a display
+# it starts a virtual one, saves a screenshot of the launcher's first window (one of its
+# dialogs, or its refusal as a second launcher) and prints the screenshot's path; it fails
+# when no such window appears.
 #
 # Runs started at the same time share the prefix, as programs on one Windows do: a second
 # run waits for the first one's build and start, then starts its own launcher, which is
-# refused while the first one's still runs. The last run to end shuts the prefix down.
+# refused while the first one's launcher is open (once that has handed over, the second one
+# shows its dialog). A headless run beside a run with a display stops with a message. The
+# last run to end shuts the prefix down.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
 take_no_options "$@"
@@ -181,6 +184,7 @@ if [ "$headless" = 0 ]; then
   flock -u 9
   status=0
   wait "$waiter" || status=$?
+  echo "run: INSTALL.EXE and every program it started have ended (INSTALL.EXE's exit code $status)" >&2
   exit "$status"
 fi
 

@@ -138,6 +138,7 @@ DWORD OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner, const Process
     // functions or the flushing of output streams, just as a process that is replaced would.
     // The system releases the mutex and removes the dialog's window.
     ::TerminateProcess(::GetCurrentProcess(), 0);
+    // Reached only when the launcher could not end itself.
     return ::GetLastError();
 }
 

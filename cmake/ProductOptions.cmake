@@ -69,7 +69,11 @@ function(target_link_without_c_runtime target)
                       ${PRODUCT_ROOT}/cmake/without-c-runtime.ld)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PRODUCT_ROOT}/cmake/without-c-runtime.ld)
   target_link_libraries(${target} PRIVATE afx_startup)
-  # The target's name is put in now; a deferred call sees no variables of this function.
+  # Deferred to the end of the folder's CMakeLists.txt: the libraries that the target's own
+  # calls name after this one (afx, dib, ...) would otherwise follow these on the command
+  # line, and the linker searches each library once, in order, so what they need from the
+  # C++ library, libgcc and the C functions would stay undefined. The target's name is put
+  # in now; a deferred call sees no variables of this function.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL target_link_libraries ${target} PRIVATE
                             -lstdc++ -lgcc -lgcc_eh afx_runtime kernel32)")
 endfunction()

@@ -35,6 +35,8 @@ TEXT_DEFAULTS = {
     "play_caption": "Play / Uninstall {game}",
     "about_text": "Install Demo version of {game}",
     "copyright": "Copyright \u00a9 2026 {publisher}. All rights reserved.",
+    # The About box's notice; "\n" (backslash, n) breaks its line.
+    "about_notice": "\u00a9 2026 {publisher}.\\nAll rights reserved.",
     "installed_text": "{game} has been installed on your system - you will have to UnInstall "
                       "it to change your installation.",
     "install_error_caption": "{game} Install Error",
@@ -57,6 +59,9 @@ FILE_DEFAULTS = {
 }
 OTHER_KEYS = ("files", "stand_in")
 KNOWN = set(REQUIRED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
+# Texts in which "\n" (backslash, n) is a line break: the About box's notice, which must not
+# wrap in its control.
+MULTILINE = {"about_notice"}
 # Values that only a key's own check reads: braces in them are not placeholders.
 LITERAL = {"record_key", "mutex", "disc_label", "program", "files", "stand_in"} | set(FILE_DEFAULTS)
 
@@ -205,6 +210,8 @@ def resolve(path, settings):
     for key in list(REQUIRED) + list(TEXT_DEFAULTS):
         values[key] = settings[key][1] if key in LITERAL else expand(settings, key)
         cp1252(key, values[key])
+        if key in MULTILINE:
+            values[key] = values[key].replace("\\n", "\n")
     for key in ("game", "publisher", "entry_name"):
         check_name_part(key, values[key], "folder name")
     check_folder("default_folder", values["default_folder"])
@@ -280,6 +287,8 @@ def c_string(text):
         ch = chr(byte)
         if ch in '"\\':
             out.append("\\" + ch)
+        elif ch == "\n":
+            out.append("\\n")
         elif 0x20 <= byte < 0x7F:
             out.append(ch)
         else:
@@ -365,7 +374,7 @@ def settings_header(values):
 
 def resources_header(values, output_folder):
     rows = [("DISC_RC_%s" % key.upper(), rc_string(values[key]))
-            for key in ("install_caption", "play_caption", "about_text", "copyright")]
+            for key in ("install_caption", "play_caption", "about_text", "copyright", "about_notice")]
     # Version values end in a zero of their own, as the resource compiler wants them.
     for key in ("publisher", "copyright"):
         rows.append(("DISC_RC_%s_VALUE" % key.upper(), rc_string(values[key])[:-1] + '\\0"'))

@@ -191,6 +191,13 @@ def main():
                         '#define DISC_LOG_VARIABLE "MUERBECK_DEMO_LOG"'):
                 if row not in header.splitlines():
                     faults.append("DiscSettings.h lacks %s" % row)
+            # The About box's notice in its two lines, and no other text broken.
+            with open(os.path.join(output, "DiscResources.h"), encoding="ascii") as f:
+                resources = f.read().splitlines()
+            for row in ('#define DISC_RC_ABOUT_NOTICE "\\251 2026 Haldane Spiele.\\nAll rights reserved."',
+                        '#define DISC_RC_COPYRIGHT_VALUE "Copyright \\251 2026 Haldane Spiele. All rights reserved.\\0"'):
+                if row not in resources:
+                    faults.append("DiscResources.h lacks %s" % row)
             with open(os.path.join(output, "AUTORUN.INF"), "rb") as f:
                 if f.read() != b"[autorun]\r\nopen=INSTALL.EXE\r\nicon=INSTALL.EXE,0\r\nlabel=M\xfcrbeck Demo\r\n":
                     faults.append("AUTORUN.INF is not the disc's")

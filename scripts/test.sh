@@ -135,7 +135,10 @@ run_kit_disc() {
   mkdir -p "$kit/work"
   export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
   wine_env_setup "$kit/state" || return 1
-  wine "$kit/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*' --gtest_color=no \
+  # The cycle, and the faults the setup meets (all or nothing, the game's subfolders too;
+  # those on the small drives are skipped: the drives belong to the main run).
+  wine "$kit/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \
+    --gtest_color=no \
     </dev/null >"$kit/e2e.log" 2>&1
 }
 

@@ -37,9 +37,13 @@ Function ${un}DemoLog
   ReadEnvStr $1 NORVALY_DEMO_LOG
   ${IfNot} ${Errors}
   ${AndIf} $1 != ""
-    StrCpy $3 0
+    StrCpy $3 ${NO_CALL}
     System::Call 'kernel32::GetCurrentDirectoryA(i ${NSIS_MAX_STRLEN}, t .r2) i .r3'
-    ${If} $3 = 0
+    ${If} $3 == ${NO_CALL}
+      ; The call's own text.
+      Pop $2
+      StrCpy $2 ""
+    ${ElseIf} $3 = 0
       StrCpy $2 ""
     ${EndIf}
     StrCpy $3 0
@@ -65,8 +69,8 @@ FunctionEnd
 ; Removes, as far as they are empty, the folders FOLDERS_KEY names (plain RMDir: never what
 ; is in them), the deepest first: they were noted outermost first, so the pass goes from the
 ; last value to the first, and repeats while it removes one (values need not come back in
-; the order they were written). Then the key, and the record's keys as far as they are
-; empty.
+; the order they were written). Then the key, the note of the game's folder, and the
+; record's keys as far as they are empty.
 Function ${un}RemoveMadeFolders
   Push $0   ; a folder
   Push $1   ; the values' count, then the index
@@ -95,6 +99,7 @@ Function ${un}RemoveMadeFolders
     ${Loop}
   ${LoopWhile} $2 = 1
   DeleteRegKey HKLM "${FOLDERS_KEY}"
+  DeleteRegKey HKLM "${TRACE_KEY}"
   DeleteRegKey /ifempty HKLM "${RECORD_KEY}"
   DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora\Norvaly"
   DeleteRegKey /ifempty HKLM "SOFTWARE\Kalmora"

@@ -202,10 +202,11 @@ FunctionEnd
 
 ; 1 when the file given can be removed now (or is not there), 0 when a program holds it: a
 ; running program's own file, or one opened without sharing. It is opened for writing and
-; removal, as its removal needs it, and closed at once; nothing in it changes (a read-only
-; file, which Delete makes writable first, for removal only). Without the plug-in, or where
-; the call cannot tell (Windows 95 to ME know no delete sharing), an open for appending
-; shows the same for a running program.
+; removal, as its removal needs it, and closed at once; nothing in it changes. A sharing
+; violation is a program's hold; a read-only file (which Delete makes writable first) is
+; asked for removal alone, and refused that, still goes. Where the call cannot tell (no
+; plug-in; Windows 95 to ME, which know no delete sharing; a refusal of rights) an open for
+; appending shows a running program's file all the same.
 Function un.CanRemove
   Exch $0   ; the file, then the result
   Push $1   ; the access asked for
@@ -214,7 +215,7 @@ Function un.CanRemove
   Push $4   ; "opened", "held", or "": the call could not tell
   StrCpy $4 ""
   ${If} ${FileExists} $0
-    ; GENERIC_WRITE | DELETE.
+    ; GENERIC_WRITE | DELETE; DELETE alone for a read-only file.
     StrCpy $1 0x40010000
     StrCpy $2 ${NO_CALL}
     System::Call 'kernel32::GetFileAttributesA(t r0) i .r2'
@@ -237,8 +238,10 @@ Function un.CanRemove
         System::Call 'kernel32::CloseHandle(p r3)'
         StrCpy $4 opened
       ${ElseIf} $2 = 32
-      ${OrIf} $2 = 5
         StrCpy $4 held
+      ${ElseIf} $2 = 5
+      ${AndIf} $1 = 0x00010000
+        StrCpy $4 opened
       ${EndIf}
     ${EndIf}
     ${If} $4 == ""

@@ -50,10 +50,12 @@
 ;   Install.nsh      the setup: its start, the install section and what it writes
 ;   Uninstaller.nsh  the uninstaller
 ;
-; Functions take their arguments on the stack (pushed in order, the last one on top) and
-; leave their result there for the caller to pop; they keep $0-$9 and $R0-$R9 as the caller
-; had them (each saves those it uses). What lasts beyond one function is a named Var,
-; declared in the part that owns it.
+; Functions that the script calls take their arguments on the stack (pushed in order, the
+; last one on top) and leave their result there for the caller to pop; they keep $0-$9 and
+; $R0-$R9 as the caller had them (each saves those it uses). The entry points that NSIS
+; calls (.onInit, the page functions, the sections) use the registers freely. What lasts
+; beyond one function is a named Var, declared in the part that owns it. A failed write
+; ends the install through Fail (Rollback.nsh), with the text on the stack.
 
 Unicode false
 SetCompressor /SOLID lzma

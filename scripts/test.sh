@@ -26,7 +26,8 @@ export WINE_ENV_CDROM="$product/NORVALY.ISO"
 # The setup's fault cases (DiscFaultTest) install to F:, a read-only file system, and G:, one
 # with room for the game's stand-in but not for the uninstaller: small tmpfs that only root
 # can mount (without them those cases are skipped). The main run only: the matrix does not
-# run those cases.
+# run those cases. F: has room for the whole game, so that the wizard's space check lets its
+# setup go on to the write that fails.
 drives="$root/build/test-state/drives"
 unmount_fault_drives() {
   local dir
@@ -37,7 +38,7 @@ unmount_fault_drives() {
 unmount_fault_drives
 mkdir -p "$drives/ro" "$drives/small"
 if [ "$(id -u)" = 0 ] &&
-  mount -t tmpfs -o size=64k norvaly-ro "$drives/ro" &&
+  mount -t tmpfs -o size=1m norvaly-ro "$drives/ro" &&
   echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
   mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/qzdemo.exe") / 4096 + 1) * 4 + 12 ))k" \
     norvaly-small "$drives/small"; then

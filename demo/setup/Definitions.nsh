@@ -43,7 +43,7 @@
 
 ; The wizard's pages.
 !define WELCOME_TITLE "Willkommen bei Norvaly"
-!define WELCOME_TEXT "Dieser Assistent installiert die Demo von Norvaly auf Ihrem Computer.$\r$\n$\r$\nDanach starten Sie das Spiel mit INSTALL.EXE von der Demo-CD: $\"Starten$\" spielt, $\"Uninstall$\" entfernt es wieder.$\r$\n$\r$\n$_CLICK"
+!define WELCOME_TEXT "Dieser Assistent installiert die Demo von Norvaly auf Ihrem Computer.$\r$\n$\r$\nDanach starten Sie das Spiel im Startmenü unter $\"${MENU_FOLDER}$\" oder mit INSTALL.EXE von der Demo-CD: $\"Starten$\" spielt, $\"Uninstall$\" entfernt es wieder.$\r$\n$\r$\n$_CLICK"
 !define FINISH_TEXT "Norvaly wurde installiert.$\r$\n$\r$\nSie starten es im Startmenü unter $\"${MENU_FOLDER}$\" oder mit INSTALL.EXE von der Demo-CD: wählen Sie dort $\"Starten$\"."
 !define START_GAME_TEXT "Norvaly jetzt starten"
 

@@ -71,6 +71,8 @@ Function .onInit
       SetErrorLevel 2
       Quit
     ${EndIf}
+  ${Else}
+    Call StateInstalledSize
   ${EndIf}
 FunctionEnd
 
@@ -366,9 +368,10 @@ Function WriteInstallLog
   Pop $0
 FunctionEnd
 
-; The size of the game's files in KB, by their own lengths (no plug-in).
+; The size of the game's folder in KB, its files' own lengths (no plug-in) each rounded up
+; to whole KB, as the wizard states them (StateInstalledSize).
 Function InstalledSize
-  Push $0   ; the result, in bytes first
+  Push $0   ; the result
   Push $1   ; a file's path, then its length
   Push $2   ; which file
   Push $3   ; that file, open
@@ -386,11 +389,11 @@ Function InstalledSize
     ${IfNot} ${Errors}
       FileSeek $3 0 END $1
       FileClose $3
+      IntOp $1 $1 + 1023
+      IntOp $1 $1 / 1024
       IntOp $0 $0 + $1
     ${EndIf}
   ${Next}
-  IntOp $0 $0 + 1023
-  IntOp $0 $0 / 1024
   Pop $3
   Pop $2
   Pop $1
@@ -457,7 +460,7 @@ Function StartGameNow
   Exec '"$INSTDIR\${GAME_FILE}"'
 FunctionEnd
 
-Section "Norvaly"
+Section "Norvaly" SectionGame
   SetRegView 32
   Call RemoveOldInstall
   Call RemoveBrokenRecord
@@ -501,3 +504,31 @@ Section "Norvaly"
   Call WriteArpEntry
   Call WriteRecord
 SectionEnd
+
+; The space the wizard states (and checks the drive for) is the section's, which makensis
+; counts from its File lines alone: the game. The uninstaller, which the section writes too,
+; is far bigger: its size is measured on a copy written to the plug-in folder. The log, a few
+; hundred bytes, counts 1 KB. Each file counts in whole KB, as makensis counts the game and
+; InstalledSize the files for the Add/Remove Programs entry. (After the section: it names
+; the section's index.)
+Function StateInstalledSize
+  Push $0   ; the size in KB
+  Push $1   ; the copy, open; then its length
+  InitPluginsDir
+  SectionGetSize ${SectionGame} $0
+  ClearErrors
+  WriteUninstaller "$PLUGINSDIR\${UNINSTALLER}"
+  FileOpen $1 "$PLUGINSDIR\${UNINSTALLER}" r
+  ${IfNot} ${Errors}
+    FileSeek $1 0 END $1
+    FileClose $1
+    IntOp $1 $1 + 1023
+    IntOp $1 $1 / 1024
+    IntOp $0 $0 + $1
+  ${EndIf}
+  Delete "$PLUGINSDIR\${UNINSTALLER}"
+  IntOp $0 $0 + 1
+  SectionSetSize ${SectionGame} $0
+  Pop $1
+  Pop $0
+FunctionEnd

@@ -144,18 +144,17 @@ void ExpectInstalled(const std::string& folder)
     EXPECT_EQ(HklmString(kArpKey, "InstallLocation"), folder);
     EXPECT_EQ(HklmDword(kArpKey, "NoModify"), 1u);
     EXPECT_EQ(HklmDword(kArpKey, "NoRepair"), 1u);
-    // In KB: the game and the uninstaller, some 100 to 300 KB.
-    std::optional<DWORD> size = HklmDword(kArpKey, "EstimatedSize");
-    ASSERT_TRUE(size.has_value()) << "no EstimatedSize";
-    EXPECT_GE(*size, 50u);
-    EXPECT_LE(*size, 1000u);
-
+    // The folder's files, each in whole KB, as the setup wizard counts them: the uninstaller
+    // (some 170 KB) counts too.
+    DWORD cKilobytes = 0;
     for (const char* name : {"qzdemo.exe", "UNSETUP.EXE", "UNSETUP.LOG"}) {
         std::string path = CFileSystem::Join(folder, name);
-        DWORD dwAttributes = GetFileAttributesA(path.c_str());
-        ASSERT_NE(dwAttributes, INVALID_FILE_ATTRIBUTES) << path << " is missing";
-        EXPECT_EQ(dwAttributes & FILE_ATTRIBUTE_READONLY, 0u) << path << " is read-only";
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) << path << " is missing";
+        EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY, 0u) << path << " is read-only";
+        cKilobytes += (data.nFileSizeLow + 1023) / 1024;
     }
+    EXPECT_EQ(HklmDword(kArpKey, "EstimatedSize"), cKilobytes);
     ExpectStartMenu(folder);
 }
 

@@ -174,9 +174,12 @@ protected:
 
         // Before each page's click: the page drawn in full and the wizard waiting for input,
         // then the screenshot and the page's own checks.
+        std::string space;
         ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
-            if (button == "&Weiter >")
+            if (button == "&Weiter >") {
                 Screenshots().SaveWindow(wizard, "setup-wizard-welcome");
+                EXPECT_TRUE(WizardShows(wizard, kStartMenuWay)) << "the welcome page does not name the Start menu";
+            }
             if (button == "&Installieren") {
                 Screenshots().SaveWindow(wizard, "setup-wizard-folder");
                 std::string edit;
@@ -184,6 +187,7 @@ protected:
                     if (text.first == kWizardFolderEdit)
                         edit = text.second;
                 EXPECT_EQ(edit, DefaultGameFolder());
+                space = StatedSpace(wizard);
             }
             if (button == "&Fertigstellen")
                 CheckFinishPage(wizard, bStartGame);
@@ -191,13 +195,41 @@ protected:
         ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard)) << "the wizard stays";
         ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
         ExpectInstalled(DefaultGameFolder());
+        // The disc's README.TXT names the Start menu entries the setup made.
+        std::string readme;
+        ASSERT_TRUE(CFileSystem::ReadAll(CFileSystem::Join(kDrive, "README.TXT"), readme));
+        for (const std::string& shortcut : {GameShortcut(), UninstallShortcut()}) {
+            std::string name = shortcut.substr(shortcut.rfind('\\') + 1);
+            name.resize(name.size() - 4);
+            EXPECT_NE(readme.find(name), std::string::npos) << "README.TXT does not name \"" << name << "\"";
+        }
+        // The space the folder page states is what was installed (ExpectInstalled: the
+        // Add/Remove entry's size is the folder's files, each in whole KB).
+        std::optional<DWORD> size = HklmDword(kArpKey, "EstimatedSize");
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(space, std::to_string(*size) + ".0 KB");
     }
 
-    // The finish page: its text in code page 1252, as the launcher's ("Startmen\xFC"), and
-    // "Norvaly jetzt starten", ticked; unticked by a click unless bStartGame.
+    // "N.0 KB" of the folder page's "Ben\xF6tigter Speicher: N.0 KB"; "" when it is not there.
+    static std::string StatedSpace(const CWindow& wizard)
+    {
+        const std::string label = "Ben\xF6tigter Speicher: ";
+        for (const auto& text : WizardTexts(wizard)) {
+            if (text.second.compare(0, label.size(), label) == 0)
+                return text.second.substr(label.size());
+        }
+        return "";
+    }
+
+    // Both ways to the game, which the welcome and the finish page name alike, in code page
+    // 1252 as the launcher's texts ("Startmen\xFC").
+    static constexpr char kStartMenuWay[] = "im Startmen\xFC unter \"Norvaly Demo\" oder mit INSTALL.EXE";
+
+    // The finish page: the ways to the game (kStartMenuWay) and "Norvaly jetzt starten",
+    // ticked; unticked by a click unless bStartGame.
     void CheckFinishPage(const CWindow& wizard, bool bStartGame)
     {
-        EXPECT_TRUE(WizardShows(wizard, "Startmen\xFC")) << "no \"Startmen\\xFC\" on the finish page";
+        EXPECT_TRUE(WizardShows(wizard, kStartMenuWay)) << "the finish page does not name the Start menu";
         CWindow run = WizardControl(wizard, kRunGameText);
         ASSERT_TRUE(run) << "no \"" << kRunGameText << "\" on the finish page";
         EXPECT_EQ(SendMessageA(run.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);

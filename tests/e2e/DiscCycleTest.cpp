@@ -985,6 +985,19 @@ const CFault kFaults[] = {
         std::string value = UninstallValueFor(DiscFaultTest::kGameFolder) + std::string(255, ' ');
         BreakTheRecord(test, CRegistryRecord::kUninstall, REG_SZ, value + '\0');
     }, true, DiscFaultTest::kGameFolder},
+    {"RepairStoppedByTheGameInUse", [](DiscFaultTest& test) {
+        // A broken install whose game a program holds: the disc's setup, repairing it in
+        // place, cannot write the game (5) and takes back what it wrote; the old uninstaller
+        // it did not get to replace stays, and so does the note by which the next setup
+        // takes it away.
+        ASSERT_NO_FATAL_FAILURE(BreakTheRecord(test, CRegistryRecord::kUninstall, REG_DWORD, std::string(4, '\0')));
+        {
+            CHeldFile held(std::string(DiscFaultTest::kGameFolder) + "\\qzdemo.exe", FILE_SHARE_READ);
+            ASSERT_TRUE(held.IsHeld());
+            EXPECT_EQ(test.RunSetupFromDisc("/S"), 5u);
+        }
+        EXPECT_TRUE(CFileSystem::Exists(std::string(DiscFaultTest::kGameFolder) + "\\UNSETUP.EXE"));
+    }},
     {"SetupStoppedAfterItsFirstFolder", [](DiscFaultTest& test) {
         // Ended the moment its first folder (Kalmora) is there; the next setup and the
         // uninstaller still know that folder as the setup's.

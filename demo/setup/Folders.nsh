@@ -75,10 +75,11 @@ FunctionEnd
 
 ; 1 when $AskedFolder is not the folder the player gave, else 0. On Windows NT a program
 ; gets its command line in Unicode, and the ANSI one this setup reads has each character
-; outside code page 1252 replaced by the system's best fit (Ł by L): the setup would install
-; where nobody asked. The wide command line converted without best fit (such a character
-; as "?") then gives another folder. Where the system cannot tell (Windows 95 to ME, whose
-; wide command line is empty, or without the plug-in), 0.
+; outside the ANSI code page (1252 on a German Windows) replaced by the system's best fit
+; (Ł by L): the setup would install where nobody asked. The wide command line converted
+; without best fit (such a character as "?") then gives another folder. On Windows 95 to
+; ME the command line is ANSI to begin with, so the two cannot differ; without the plug-in
+; the setup cannot tell: 0.
 Function IsFolderReplaced
   Push $0   ; the result
   Push $1   ; the wide command line

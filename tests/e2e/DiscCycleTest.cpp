@@ -963,6 +963,25 @@ const CFault kFaults[] = {
         ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
         ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
     }},
+    {"UnfinishedInstallsGameRuns", [](DiscFaultTest& test) {
+        // The same, with that copy of the game running: the next setup cannot take it away
+        // and stops (5) before it writes anything; once the game has ended it can.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
+        ASSERT_TRUE(test.DemoLog().Clear());
+        test.Environment().Unset("NORVALY_DEMO_QUIET");
+        CProcess& game = test.Start(folder + "\\qzdemo.exe", "\"" + folder + "\\qzdemo.exe\"", folder);
+        test.Environment().Set("NORVALY_DEMO_QUIET", "1");
+        ASSERT_TRUE(test.DemoLog().WaitForLines(1));
+        EXPECT_EQ(test.RunSetupFromDisc(""), 5u);
+        EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kUninstall).has_value());
+        EXPECT_FALSE(CFileSystem::Exists(DiscFaultTest::MadeFolder()));
+        EXPECT_TRUE(CFileSystem::Exists(folder + "\\qzdemo.exe"));
+        game.Terminate();
+        ASSERT_TRUE(game.WaitForExit(CWait::kTimeout));
+    }},
     {"SetupEndedOnceItsUninstallerIsThere", [](DiscFaultTest& test) {
         // The same, ended for real: the moment its uninstaller is there.
         test.Environment().Set("NORVALY_DEMO_TARGET", DiscFaultTest::kGameFolder);

@@ -1,6 +1,6 @@
 // The entry point of the programs that Windows starts from the disc, in place of the C
 // runtime's start-up code: those programs are linked without any C runtime DLL
-// (PRODUCT_PROGRAM_LINK in cmake/ProductOptions.cmake), because the first Windows 95
+// (target_link_without_c_runtime in cmake/ProductOptions.cmake), because the first Windows 95
 // releases have none, so that they import only from kernel32, user32, gdi32 and advapi32.
 //
 // It does what the runtime's start-up did for them: runs the static constructors (the
@@ -21,10 +21,10 @@ extern "C" {
 
 typedef void (*AfxExitFunction)();
 
-// The linker script's constructor and destructor tables: -1, the functions, 0. The first
-// table entry may instead hold the count, as older linkers wrote it.
+// The linker script's constructor table: -1, the functions, 0. Its destructor table stays
+// empty (static destructors are registered with atexit; cmake/without-c-runtime.ld refuses
+// a link that fills it), and so do the C runtime's tables (.CRT$X*), TLS callbacks among them.
 extern AfxExitFunction __CTOR_LIST__[];
-extern AfxExitFunction __DTOR_LIST__[];
 // The program's own module, placed by the linker at the image base.
 extern IMAGE_DOS_HEADER __ImageBase;
 
@@ -42,31 +42,15 @@ struct CExitNode {
 };
 CExitNode* s_pExitFunctions = nullptr;
 
-size_t TableLength(AfxExitFunction* table)
-{
-    size_t n = reinterpret_cast<size_t>(table[0]);
-    if (n == static_cast<size_t>(-1)) {
-        for (n = 0; table[n + 1] != nullptr; ++n) {
-        }
-    }
-    return n;
-}
-
-// Destructors from the .dtors table, first to last (compilers of today use atexit).
-void RunDestructorTable()
-{
-    size_t n = TableLength(__DTOR_LIST__);
-    for (size_t i = 1; i <= n; ++i)
-        __DTOR_LIST__[i]();
-}
-
 // The constructors from last to first: the table is filled in link order, the highest
 // priority (crtend.o's registration of the unwind tables) sorted to the end.
 void RunConstructorTable()
 {
-    for (size_t i = TableLength(__CTOR_LIST__); i >= 1; --i)
+    size_t n = 0;
+    while (__CTOR_LIST__[n + 1] != nullptr)
+        ++n;
+    for (size_t i = n; i >= 1; --i)
         __CTOR_LIST__[i]();
-    atexit(RunDestructorTable);
 }
 
 void RunExitFunctions()

@@ -15,20 +15,17 @@ const char kOldProcProp[] = "AfxOldWndProc";
 
 // A message box is subclassed with the calls of its own character set: one of the wide kind
 // (every system of the NT family makes them so) with the wide pair, which the 95 family has
-// only as stubs that fail. The wide pair is looked up when the hook is set, so that the
-// program imports neither and loads on every system.
-AfxWideWindowCalls s_wideCalls;
-
-template <class F> void LookUpInUser32(F& pfn, const char* pszName)
+// only as stubs that fail.
+const AfxWideWindowCalls& WideCalls()
 {
-    pfn = reinterpret_cast<F>(reinterpret_cast<void (*)()>(
-        ::GetProcAddress(::GetModuleHandleA("USER32"), pszName)));
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->GetWideWindowCalls() : kSystemWideCalls;
 }
 
 LONG SetWindowProc(HWND hWnd, WNDPROC pfnProc)
 {
     LONG lProc = reinterpret_cast<LONG>(pfnProc);
-    return ::IsWindowUnicode(hWnd) ? s_wideCalls.pfnSetWindowLongW(hWnd, GWLP_WNDPROC, lProc)
+    return ::IsWindowUnicode(hWnd) ? WideCalls().pfnSetWindowLongW(hWnd, GWLP_WNDPROC, lProc)
                                    : ::SetWindowLongA(hWnd, GWLP_WNDPROC, lProc);
 }
 
@@ -43,11 +40,36 @@ LRESULT CALLBACK MessageBoxColorProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         SetWindowProc(hWnd, pfnOld);
         ::RemovePropA(hWnd, kOldProcProp);
     }
-    return (::IsWindowUnicode(hWnd) ? s_wideCalls.pfnCallWindowProcW : ::CallWindowProcA)(
+    return (::IsWindowUnicode(hWnd) ? WideCalls().pfnCallWindowProcW : ::CallWindowProcA)(
         pfnOld, hWnd, message, wParam, lParam);
 }
 
+// The wide pair is looked up at its first call rather than imported; the program has one
+// user-interface thread, so the look-up needs no lock.
+template <class F> F LookUpInUser32(F& pfn, const char* pszName)
+{
+    if (pfn == nullptr)
+        pfn = reinterpret_cast<F>(reinterpret_cast<void (*)()>(
+            ::GetProcAddress(::GetModuleHandleA("USER32"), pszName)));
+    return pfn;
+}
+
+LONG WINAPI SetWindowLongWFromUser32(HWND hWnd, int nIndex, LONG lValue)
+{
+    static decltype(&SetWindowLongWFromUser32) s_pfn;
+    return LookUpInUser32(s_pfn, "SetWindowLongW")(hWnd, nIndex, lValue);
+}
+
+LRESULT WINAPI CallWindowProcWFromUser32(WNDPROC pfnProc, HWND hWnd, UINT message, WPARAM wParam,
+                                         LPARAM lParam)
+{
+    static decltype(&CallWindowProcWFromUser32) s_pfn;
+    return LookUpInUser32(s_pfn, "CallWindowProcW")(pfnProc, hWnd, message, wParam, lParam);
+}
+
 }  // namespace
+
+const AfxWideWindowCalls kSystemWideCalls = { &SetWindowLongWFromUser32, &CallWindowProcWFromUser32 };
 
 // The dialog colours' answer to a control-colour request: the dialog itself, static
 // controls, buttons and message boxes get the application's brush and text colour; other
@@ -118,16 +140,16 @@ void CWinApp::SetNamesFromModule(HMODULE hModule)
     }
 }
 
-void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText,
+                               const AfxWideWindowCalls& wideCalls)
 {
     m_hDlgBkBrush.Attach(::CreateSolidBrush(clrCtlBk));
     m_crDlgBk = clrCtlBk;
     m_crDlgText = clrCtlText;
+    m_pWideCalls = &wideCalls;
     // Message boxes are the system's own dialogs: the hook gives each one our colours as it
     // is created. It stays for the rest of the run.
     if (m_hCbtHook == nullptr) {
-        LookUpInUser32(s_wideCalls.pfnSetWindowLongW, "SetWindowLongW");
-        LookUpInUser32(s_wideCalls.pfnCallWindowProcW, "CallWindowProcW");
         m_hCbtHook.Attach(::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId()));
     }
 }
@@ -188,11 +210,6 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
     HWND hMain = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
     if (!::WinHelpA(hMain, m_pszHelpFilePath, nCmd, dwData))
         AfxMessageBox(kFailedToLaunchHelp);
-}
-
-AfxWideWindowCalls& AfxGetWideWindowCalls()
-{
-    return s_wideCalls;
 }
 
 CWinApp* AfxGetApp()

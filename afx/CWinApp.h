@@ -9,6 +9,18 @@ class CWnd;
 // The command that F1 raises in the launcher's dialogs.
 #define ID_HELP 0xE146
 
+// The wide-character calls with which the dialog colours' hook subclasses a wide system
+// dialog (an ANSI one gets SetWindowLongA and CallWindowProcA). Wine and the NT family make
+// every message box wide; a test that passes failing stubs, as the 95 family has them, sees
+// that an ANSI dialog never calls them.
+struct AfxWideWindowCalls {
+    LONG (WINAPI* pfnSetWindowLongW)(HWND, int, LONG);
+    LRESULT (WINAPI* pfnCallWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
+};
+// SetWindowLongW and CallWindowProcW, looked up in user32 at their first call, so that the
+// program imports neither and loads on every system.
+extern const AfxWideWindowCalls kSystemWideCalls;
+
 class CWinApp : public CCmdTarget {
 public:
     // A null name makes the application name the program's file name without folder and
@@ -27,8 +39,10 @@ public:
     BOOL Enable3dControlsStatic();
 
     // Colours of every dialog and message box of the application from now on (see the
-    // window-creation hook in CWinApp.cpp).
-    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
+    // window-creation hook in CWinApp.cpp); a wide message box is subclassed with wideCalls.
+    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0),
+                          const AfxWideWindowCalls& wideCalls = kSystemWideCalls);
+    const AfxWideWindowCalls& GetWideWindowCalls() const { return *m_pWideCalls; }
     HBRUSH GetDialogBkBrush() const { return m_hDlgBkBrush; }
     COLORREF GetDialogBkColor() const { return m_crDlgBk; }
     COLORREF GetDialogTextColor() const { return m_crDlgText; }
@@ -66,6 +80,7 @@ private:
     COLORREF m_crDlgBk = RGB(192, 192, 192);
     COLORREF m_crDlgText = RGB(0, 0, 0);
     CHook m_hCbtHook;
+    const AfxWideWindowCalls* m_pWideCalls = &kSystemWideCalls;
 };
 
 CWinApp* AfxGetApp();
@@ -76,15 +91,6 @@ HINSTANCE AfxGetResourceHandle();
 // no icon asked for in nType, the exclamation icon is shown.
 int AfxMessageBox(const char* pszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
-// The wide-character calls with which the dialog colours' hook subclasses a wide system
-// dialog (an ANSI one gets SetWindowLongA and CallWindowProcA), looked up in user32 when the
-// hook is set. Wine and the NT family make every message box wide; a test that puts failing
-// stubs here, as the 95 family has them, sees that an ANSI dialog never calls them.
-struct AfxWideWindowCalls {
-    LONG (WINAPI* pfnSetWindowLongW)(HWND, int, LONG);
-    LRESULT (WINAPI* pfnCallWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
-};
-AfxWideWindowCalls& AfxGetWideWindowCalls();
 
 // The colours of a control-colour request under the application-wide dialog colours:
 // the brush to return, or null when the request is left to the system.

@@ -35,5 +35,6 @@ BOOL CInstallApp::InitInstance()
 
 BOOL CInstallApp::IsInstalled()
 {
-    return IsGameInstalled();
+    // A record that cannot be opened counts as not installed: the Install dialog.
+    return ReadInstallState() == InstallState::kInstalled;
 }

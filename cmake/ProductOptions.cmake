@@ -51,6 +51,8 @@ set(PRODUCT_LINK_OPTIONS -static -static-libgcc -static-libstdc++
 # close the unwind tables (the linker script puts their tables first and last, wherever they
 # stand on the command line), and crtend.o's constructor registers the tables, before any
 # other constructor runs (its section sorts last in the table, which runs from the end).
+# cmake/without-c-runtime.ld refuses the link of a program with an entry in a start-up table
+# that the class library's entry point does not run (a TLS callback, say).
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbegin.o
     OUTPUT_VARIABLE PRODUCT_CRTBEGIN OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtend.o
@@ -63,9 +65,15 @@ foreach(file ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND})
 endforeach()
 function(target_link_without_c_runtime target)
   target_link_options(${target} PRIVATE -nostartfiles -nodefaultlibs
-                      ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND} -Wl,-e,_AfxStartup)
+                      ${PRODUCT_CRTBEGIN} ${PRODUCT_CRTEND} -Wl,-e,_AfxStartup
+                      ${PRODUCT_ROOT}/cmake/without-c-runtime.ld)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PRODUCT_ROOT}/cmake/without-c-runtime.ld)
   target_link_libraries(${target} PRIVATE afx_startup)
-  # The target's name is put in now; a deferred call sees no variables of this function.
+  # Deferred to the end of the folder's CMakeLists.txt: the libraries that the target's own
+  # calls name after this one (afx, dib, ...) would otherwise follow these on the command
+  # line, and the linker searches each library once, in order, so what they need from the
+  # C++ library, libgcc and the C functions would stay undefined. The target's name is put
+  # in now; a deferred call sees no variables of this function.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL target_link_libraries ${target} PRIVATE
                             -lstdc++ -lgcc -lgcc_eh afx_runtime kernel32)")
 endfunction()
@@ -93,6 +101,11 @@ function(add_product_libraries)
     add_subdirectory(${PRODUCT_ROOT}/${layer} ${CMAKE_BINARY_DIR}/${layer})
   endforeach()
 endfunction()
+
+# The class library's C functions (afx/AfxRuntime.cpp), in the product and under test:
+# freestanding, so the compiler assumes nothing of a C library, and without loop-pattern
+# distribution, so that no loop of memset becomes a call of memset.
+set(FREESTANDING_OPTIONS -ffreestanding -fno-tree-loop-distribute-patterns)
 
 # Exceptions are a property of each source, set here and nowhere else. The class library's
 # exceptions travel from the heap and the files, through the archive and the run-time

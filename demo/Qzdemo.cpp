@@ -2,6 +2,7 @@
 // where it runs and how it was started, so the launcher's hand-over can be seen. Escape,
 // "Close" or the close box end it; with NORVALY_DEMO_QUIET it ends at once. Exit code 0.
 #include "DemoShared.h"
+#include "QzdemoIds.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nShowCmd)
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = hInstance;
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
+    wc.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_GAME));
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszClassName = kClassName;
     if (!RegisterClassA(&wc))

@@ -84,7 +84,8 @@ UINT CDib::ApplyPalette(CDC* pDC, BOOL bBackground)
     if (m_hPal == nullptr)
         return 0;
     HDC hDC = HandleOf(pDC);
-    // The previous palette is not put back: the caller paints with this one.
+    // The previous palette is not put back here: the caller paints with this one, and puts
+    // the DC's own back when it has drawn (CPaletteSelection).
     SelectPalette(hDC, m_hPal, bBackground);
     return RealizePalette(hDC);
 }

@@ -10,8 +10,10 @@ namespace {
 const char* const kRecordChain[] = { "SOFTWARE", "Kalmora", "Norvaly", "Inf" };
 }
 
-BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)
+BOOL OpenInstallRecord(CInstallRecord& record, const InstallRecordRegistry& registry)
 {
+    record.m_key.Close();
+    record.m_bAbsent = FALSE;
     // The level reached so far; HKEY_LOCAL_MACHINE itself is not ours to close.
     HKEY hParent = HKEY_LOCAL_MACHINE;
     CRegKey keyLevel;
@@ -24,7 +26,7 @@ BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)
             // Missing, and not ours to create: the game has never been installed here (or
             // has been removed), which is what an empty record says too.
             if (lResult == ERROR_FILE_NOT_FOUND) {
-                keyInf.Close();
+                record.m_bAbsent = TRUE;
                 return TRUE;
             }
         }
@@ -34,30 +36,30 @@ BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry)
         keyLevel.Attach(hKey);
         hParent = hKey;
     }
-    keyInf.Attach(keyLevel.Detach());
+    record.m_key.Attach(keyLevel.Detach());
     return TRUE;
 }
 
-BOOL IsGameInstalled(BOOL* pbOpened, const InstallRecordRegistry& registry)
+BOOL ReadInstallValue(const CInstallRecord& record, const char* pszName,
+                      BYTE (&buffer)[kInstallValueSize], DWORD* pcbRead)
 {
-    BYTE abValue[kInstallValueSize] = {};
-    CRegKey keyInf;
-    BOOL bOpened = OpenInstallRecord(keyInf, registry);
-    if (pbOpened != nullptr)
-        *pbOpened = bOpened;
-    return bOpened && ReadInstallValue(keyInf, kValueUninstall, abValue);
-}
-
-BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
-                      DWORD* pcbRead)
-{
-    if (hKeyInf == nullptr)
+    if (record.IsAbsent())
         return FALSE;
     DWORD dwType = 0;
     DWORD cbData = kInstallValueSize;
-    if (::RegQueryValueExA(hKeyInf, pszName, nullptr, &dwType, buffer, &cbData) != ERROR_SUCCESS)
+    if (::RegQueryValueExA(record.Key(), pszName, nullptr, &dwType, buffer, &cbData) != ERROR_SUCCESS)
         return FALSE;
     if (pcbRead != nullptr)
         *pcbRead = cbData < kInstallValueSize ? cbData : kInstallValueSize;
     return TRUE;
+}
+
+InstallState ReadInstallState(const InstallRecordRegistry& registry)
+{
+    BYTE abValue[kInstallValueSize] = {};
+    CInstallRecord record;
+    if (!OpenInstallRecord(record, registry))
+        return InstallState::kRecordUnopenable;
+    return ReadInstallValue(record, kValueUninstall, abValue) ? InstallState::kInstalled
+                                                              : InstallState::kNotInstalled;
 }

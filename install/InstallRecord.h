@@ -18,21 +18,38 @@ struct InstallRecordRegistry {
 };
 extern const InstallRecordRegistry kSystemRegistry;
 
+class CInstallRecord;
+
 // Opens the key "Inf" with all access, creating every missing key of the chain on the way.
 // Where all access is refused (a user without write access to HKLM\SOFTWARE), the existing
 // keys are opened for reading instead, so that such a user still finds the record. Where a
-// key is missing and such a user may not create it, there is no record: TRUE with no key,
-// which holds no values, just as the empty chain that the opening creates elsewhere.
-// FALSE when a level can be neither opened nor created for any other reason.
-BOOL OpenInstallRecord(CRegKey& keyInf, const InstallRecordRegistry& registry = kSystemRegistry);
+// key is missing and such a user may not create it, there is no record: TRUE with a record
+// that says it is absent and holds no values, just as the empty chain that the opening
+// creates elsewhere. FALSE when a level can be neither opened nor created for any other
+// reason.
+BOOL OpenInstallRecord(CInstallRecord& record, const InstallRecordRegistry& registry = kSystemRegistry);
 
-// TRUE when the record holds the value "Uninstall", read into a zeroed buffer of its own.
-// FALSE when it does not, or when the record cannot be opened; *pbOpened (if given) says
-// which.
-BOOL IsGameInstalled(BOOL* pbOpened = nullptr, const InstallRecordRegistry& registry = kSystemRegistry);
+// The record as OpenInstallRecord found it: the key of "Inf", or absent.
+class CInstallRecord {
+public:
+    BOOL IsAbsent() const { return m_bAbsent; }
+    HKEY Key() const { return m_key; }
+
+private:
+    friend BOOL OpenInstallRecord(CInstallRecord&, const InstallRecordRegistry&);
+    CRegKey m_key;
+    BOOL m_bAbsent = FALSE;
+};
 
 // Reads value pszName into the 256-byte buffer, unchanged whatever its type. TRUE when it
-// is present and fits; *pcbRead (if given) receives the number of bytes it holds. A record
-// opened with no key (see OpenInstallRecord) holds no values.
-BOOL ReadInstallValue(HKEY hKeyInf, const char* pszName, BYTE (&buffer)[kInstallValueSize],
-                      DWORD* pcbRead = nullptr);
+// is present and fits; *pcbRead (if given) receives the number of bytes it holds. An absent
+// record holds no values.
+BOOL ReadInstallValue(const CInstallRecord& record, const char* pszName,
+                      BYTE (&buffer)[kInstallValueSize], DWORD* pcbRead = nullptr);
+
+// What the installed test and the install action learn from the record: the value
+// "Uninstall" is there (read into a zeroed buffer of its own), it is not, or the record
+// cannot be opened, which the install action answers differently from a game that is not
+// installed.
+enum class InstallState { kInstalled, kNotInstalled, kRecordUnopenable };
+InstallState ReadInstallState(const InstallRecordRegistry& registry = kSystemRegistry);

@@ -48,7 +48,12 @@ BOOL MakeUninstallRequest(const char* pszValue, CLaunchRequest& request)
     const char* pszSwitch = strstr(pszValue, kUninstallSwitch);
     if (pszSwitch == nullptr)
         return FALSE;
-    request.strProgram = CString(pszValue, static_cast<int>(pszSwitch - pszValue));
+    // The blanks before "-f" separate the program from its switch; Windows' file look-up
+    // ignores them at a name's end, the shell and other callers need not see them at all.
+    const char* pszProgramEnd = pszSwitch;
+    while (pszProgramEnd > pszValue && pszProgramEnd[-1] == ' ')
+        --pszProgramEnd;
+    request.strProgram = CString(pszValue, static_cast<int>(pszProgramEnd - pszValue));
     // Built on the heap to its full length: a long value is neither cut nor overflows.
     request.strCommandLine = " -f";
     AppendQuoted(request.strCommandLine, pszSwitch + 2);

@@ -25,7 +25,7 @@ CLaunchRequest MakeInstallRequest();
 CLaunchRequest MakePlayRequest(const char* pszGameFolder);
 
 // Splits the "Uninstall" value at its first "-f" (case sensitive): the program is the text
-// before it, blank included; the command line is ` -f"<rest>"`. It may be elevated. FALSE
+// before it without the blanks that end it; the command line is ` -f"<rest>"`. It may be elevated. FALSE
 // when the value holds no "-f": there is then nothing sound to start.
 BOOL MakeUninstallRequest(const char* pszValue, CLaunchRequest& request);
 

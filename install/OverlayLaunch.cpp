@@ -24,10 +24,10 @@ const char* FileNamePart(const char* pszPath)
     return pszColon ? pszColon + 1 : nullptr;
 }
 
-// On failure *pdwError is the creation's error, taken before the copy of the command line
-// is freed (freeing it may change the thread's last error).
-BOOL CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
-                             const ProcessStarter& starter, DWORD* pdwError)
+// ERROR_SUCCESS once the process exists, else the creation's error, taken before the copy
+// of the command line is freed (freeing it may change the thread's last error).
+DWORD CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
+                              const ProcessStarter& starter)
 {
     // CreateProcessA may write into the command line it is given: hand it a copy.
     size_t cbCommandLine = strlen(pszCommandLine) + 1;
@@ -40,9 +40,8 @@ BOOL CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
     // The handles of the new process are not ours to keep: the launcher ends right after.
     if (starter.pfnCreateProcess(pszModule, pszWritable, nullptr, nullptr, TRUE, 0, nullptr,
                                  nullptr, &si, &pi))
-        return TRUE;
-    *pdwError = ::GetLastError();
-    return FALSE;
+        return ERROR_SUCCESS;
+    return ::GetLastError();
 }
 
 // The launcher imports nothing from shell32 (loading it would cost every player start-up
@@ -61,21 +60,18 @@ BOOL WINAPI ShellExecuteFromShell32(SHELLEXECUTEINFOA* pInfo)
 }
 
 // The shell is given the file as the launch resolved it, as a full path: a relative name it
-// would also look for along the search path. Blanks at its end (the uninstaller's program
-// part keeps the one before "-f") are not part of a file name.
-BOOL ExecuteThroughShell(const char* pszModule, const char* pszCommandLine, HWND hWndOwner,
-                         const ProcessStarter& starter)
+// would also look for along the search path. ERROR_SUCCESS once the program has started,
+// else the shell's error (ERROR_CANCELLED when the user declines the consent prompt), taken
+// before the parameters' copy is freed.
+DWORD ExecuteThroughShell(const char* pszModule, const char* pszCommandLine, HWND hWndOwner,
+                          const ProcessStarter& starter)
 {
-    size_t cch = strlen(pszModule);
-    while (cch > 0 && pszModule[cch - 1] == ' ')
-        --cch;
-    CString strTrimmed(pszModule, static_cast<int>(cch));
     char szFile[MAX_PATH];
-    DWORD cchFile = ::GetFullPathNameA(strTrimmed, MAX_PATH, szFile, nullptr);
+    DWORD cchFile = ::GetFullPathNameA(pszModule, MAX_PATH, szFile, nullptr);
     char szDirectory[MAX_PATH];
     DWORD cchDirectory = ::GetCurrentDirectoryA(MAX_PATH, szDirectory);
     if (cchFile == 0 || cchFile >= MAX_PATH || cchDirectory == 0 || cchDirectory >= MAX_PATH)
-        return FALSE;
+        return ERROR_FILENAME_EXCED_RANGE;
     CString strParameters = CommandLineArguments(pszCommandLine);
 
     SHELLEXECUTEINFOA info = {};
@@ -90,7 +86,9 @@ BOOL ExecuteThroughShell(const char* pszModule, const char* pszCommandLine, HWND
     info.lpParameters = strParameters.IsEmpty() ? nullptr : static_cast<const char*>(strParameters);
     info.lpDirectory = szDirectory;
     info.nShow = SW_SHOWNORMAL;
-    return starter.pfnShellExecuteEx(&info);
+    if (starter.pfnShellExecuteEx(&info))
+        return ERROR_SUCCESS;
+    return ::GetLastError();
 }
 
 }  // namespace
@@ -125,24 +123,23 @@ BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved)
     return FALSE;
 }
 
-BOOL OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner, const ProcessStarter& starter)
+DWORD OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner, const ProcessStarter& starter)
 {
     CString strModule;
     if (!ResolveProgramPath(request.strProgram, strModule))
-        return FALSE;
-    DWORD dwError = 0;
-    if (!CreateInheritingProcess(strModule, request.strCommandLine, starter, &dwError)) {
-        if (dwError != kErrorElevationRequired || !request.bMayElevate)
-            return FALSE;
-        if (!ExecuteThroughShell(strModule, request.strCommandLine, hWndOwner, starter))
-            return FALSE;
-    }
+        return ERROR_FILE_NOT_FOUND;
+    DWORD dwError = CreateInheritingProcess(strModule, request.strCommandLine, starter);
+    if (dwError == kErrorElevationRequired && request.bMayElevate)
+        dwError = ExecuteThroughShell(strModule, request.strCommandLine, hWndOwner, starter);
+    if (dwError != ERROR_SUCCESS)
+        return dwError;
 
     // The new program takes over: end now, without destructors of static objects, exit
     // functions or the flushing of output streams, just as a process that is replaced would.
     // The system releases the mutex and removes the dialog's window.
     ::TerminateProcess(::GetCurrentProcess(), 0);
-    return FALSE;
+    // Reached only when the launcher could not end itself.
+    return ::GetLastError();
 }
 
 BOOL ChangeDirectory(const char* pszPath)

@@ -29,9 +29,11 @@ BOOL ResolveProgramPath(const char* pszProgram, CString& strResolved);
 // asks for elevation and the request allows it, the shell starts the program instead (it
 // asks the user for consent, with hWndOwner as the owner of its prompt), in the current
 // directory with the command line's argument part; started so, the launcher ends too.
-// Returns FALSE, having changed nothing, when there is no such file, the process cannot be
-// created, or the user declines the elevation.
-BOOL OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner,
+// Returns only when the launch failed, having changed nothing, with the failure's error:
+// ERROR_FILE_NOT_FOUND when there is no such file, the creation's error when the process
+// cannot be created, the shell's when it does not start the program (ERROR_CANCELLED, 1223,
+// when the user declines the elevation).
+DWORD OverlayLaunch(const CLaunchRequest& request, HWND hWndOwner,
                    const ProcessStarter& starter = kSystemStarter);
 
 // Makes pszPath the current directory and records it in the per-drive environment entry

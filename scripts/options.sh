@@ -8,8 +8,8 @@
 #   refuse MESSAGE     says what is wrong, prints the usage, exits with code 2
 #   answer_help ARG... prints the usage and exits (code 0) when an argument is -h or --help
 #   take_no_options ARG...   the same, and refuses any other argument
-#   unknown_ctest_option ARG...   prints the first argument that is neither an option ctest
-#                      lists in its --help nor the value of one; fails when there is none
+#   take_ctest_options ARG...   refuses the first argument that is neither an option ctest
+#                      lists in its --help nor the value of one
 
 usage() {
   sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"
@@ -54,24 +54,35 @@ _ctest_options() {
     }'
 }
 
-unknown_ctest_option() {
+# Options that Debian 12's ctest (3.25) lists and that the scripts and their users rely on,
+# as _ctest_options gives them: when it no longer finds them all in a ctest's --help (a new
+# layout), the command stops with a message, rather than passing on or refusing options by
+# a reading that no longer holds.
+_ctest_options_expected=(-R= --tests-regex= -E= -j= --parallel= --output-on-failure -N
+  --show-only --output-log= --no-tests --timeout= --repeat= -L=)
+
+take_ctest_options() {
   local known arg name
+  [ $# -gt 0 ] || return 0
   known=$(_ctest_options)
+  for name in "${_ctest_options_expected[@]}"; do
+    grep -qxF -- "$name" <<<"$known" ||
+      refuse "cannot read ctest's options from \`ctest --help\` ($(ctest --version | head -n 1)):" \
+        "$name is not where it was; see _ctest_options in scripts/options.sh"
+  done
   while [ $# -gt 0 ]; do
     arg=$1
     shift
     case $arg in
       -*) ;;
-      *) echo "$arg"; return 0 ;;   # a value where no option takes one
+      *) refuse "ctest does not know $arg (see ctest --help)" ;;   # a value where no option takes one
     esac
     name=${arg%%=*}
     if grep -qxF -- "$name=" <<<"$known"; then
       # The value follows as the next argument unless it is attached with "=".
       [ "$name" != "$arg" ] || [ $# -eq 0 ] || shift
     elif ! grep -qxF -- "$name" <<<"$known"; then
-      echo "$arg"
-      return 0
+      refuse "ctest does not know $arg (see ctest --help)"
     fi
   done
-  return 1
 }

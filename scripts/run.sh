@@ -11,24 +11,35 @@
 #
 # With a display the launcher opens its window there, and the command returns when every
 # program of this run has ended: the launcher and what it handed over to (the setup, the
-# game, the uninstaller and the copy of itself that the uninstaller starts). Without a
-# display it starts a virtual one, saves a screenshot of the launcher's first window (one of
-# its dialogs, or its refusal as a second launcher) and prints the screenshot's path; it
-# fails when no such window appears.
+# game, the uninstaller and the copy of itself that the uninstaller starts). Its last line
+# says so and gives the launcher's exit code, which is the command's too. Without a display
+# it starts a virtual one, saves a screenshot of the launcher's first window (one of its
+# dialogs, or its refusal as a second launcher) and prints the screenshot's path; it fails
+# when no such window appears.
 #
 # Runs started at the same time share the prefix, as programs on one Windows do: a second
 # run waits for the first one's build and start, then starts its own launcher, which is
-# refused while the first one's still runs. The last run to end shuts the prefix down.
+# refused while the first one's launcher is open (once that has handed over, the second one
+# shows its dialog). A headless run beside a run with a display stops with a message. The
+# last run to end shuts the prefix down.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
 take_no_options "$@"
 
 state="$(cd "$(dirname "$0")/.." && pwd)/build/run-state"
 mkdir -p "$state"
-# Descriptor 8, shared, from here to the end: this run is present, so no other run shuts the
-# prefix down under it. Descriptor 9, exclusive: one run at a time sets the prefix up (or
-# shuts it down) and starts its launcher. Nothing started from here may keep them (8>&- 9>&-),
-# or the locks would outlive the run.
+# Two locks, on descriptors 8 and 9, which nothing started from here may keep (8>&- 9>&-),
+# or they would outlive the run:
+#
+#   lock            a run holds it                          so that
+#   8 present.lock  shared, from here to its end;           no run shuts the prefix down under
+#                   exclusive only for the moment of        another: the one that finds itself
+#                   asking whether it is alone (alone),     alone when it leaves is the last
+#                   with 9 held
+#   9 setup.lock    exclusive, from the end of its build    one run at a time joins or sets up
+#                   until its launcher shows its first      the prefix and starts its launcher,
+#                   window (with a display) or to its end   which thus meets the first one's
+#                   (headless); again when it leaves        mutex; one at a time leaves
 exec 8>"$state/present.lock" 9>"$state/setup.lock"
 flock -s 8
 
@@ -121,6 +132,7 @@ else
   # A server whose display still works serves a run that is here, on a display that this
   # run cannot share; any other is what an interrupted run left, and goes.
   shown_on=$(cut -d ' ' -f 1 2>/dev/null <"$state/display" || true)
+  # (wineserver -k0 sends signal 0: it kills nothing and succeeds when the server runs.)
   if ! alone && WINEPREFIX="$state/prefix" wineserver -k0 2>/dev/null &&
     DISPLAY=$shown_on xdpyinfo >/dev/null 2>&1; then
     echo "run: another run uses $state on display $shown_on;" \
@@ -172,6 +184,7 @@ if [ "$headless" = 0 ]; then
   flock -u 9
   status=0
   wait "$waiter" || status=$?
+  echo "run: INSTALL.EXE and every program it started have ended (INSTALL.EXE's exit code $status)" >&2
   exit "$status"
 fi
 

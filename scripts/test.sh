@@ -15,9 +15,7 @@ set -euo pipefail
 source "$(dirname "$0")/options.sh"
 answer_help "$@"
 # ctest itself runs on past an option it does not know.
-if unknown=$(unknown_ctest_option "$@"); then
-  refuse "ctest does not know $unknown (see ctest --help)"
-fi
+take_ctest_options "$@"
 source "$(dirname "$0")/prepare.sh" test --tests
 
 tests="$root/build/tests"
@@ -42,7 +40,8 @@ if [ "$(id -u)" = 0 ] &&
   echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
   mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/qzdemo.exe") / 4096 + 1) * 4 + 12 ))k" \
     norvaly-small "$drives/small"; then
-  export WINE_ENV_DRIVES="f:$drives/ro g:$drives/small"
+  export WINE_ENV_DRIVES="f:$drives/ro
+g:$drives/small"
 fi
 trap 'wine_env_teardown; unmount_fault_drives' EXIT
 # What the Windows of each run must report (DiscCycleTest.WindowsIsTheOneTheRunAsksFor).

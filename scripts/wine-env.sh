@@ -25,8 +25,8 @@
 #                              default Wine's own, win7).
 #   WINE_ENV_CDROM=IMAGE       a drive D: of type cdrom that shows this ISO image: its contents
 #                              extracted read-only to STATE_DIR/cdrom.
-#   WINE_ENV_DRIVES="x:DIR ..." more drives, each showing a Unix folder (a small file system
-#                              mounted there, say).
+#   WINE_ENV_DRIVES=$'x:DIR\n...'  more drives, one a line, each showing a Unix folder (a small
+#                              file system mounted there, say); DIR may hold blanks.
 #
 # Safe under `set -euo pipefail`, quiet, and usable as root on a machine without a display.
 # Wine's own processes and Xvfb get /dev/null as standard streams: a background process that
@@ -233,6 +233,7 @@ wine_env_join() {
   state=$(cd "$state" && pwd)
   read -r display xvfb 2>/dev/null <"$state/display" || return 1
   _wine_env_export
+  # Signal 0 kills nothing: the answer says whether the prefix's server runs.
   WINEPREFIX="$state/prefix" wineserver -k0 2>/dev/null || return 1
   # The Xvfb that the run which set the prefix up started (for the last run to stop) must
   # still be the one that holds the display's lock, not a process that got its number since.
@@ -273,10 +274,11 @@ _wine_env_configure_prefix() {
     printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n"d:"="cdrom"\r\n\r\n' >>"$reg"
   fi
   local drive
-  for drive in ${WINE_ENV_DRIVES:-}; do
+  while IFS= read -r drive; do
+    [ -n "$drive" ] || continue
     rm -f "$WINEPREFIX/dosdevices/${drive%%:*}:"
     ln -s "${drive#*:}" "$WINEPREFIX/dosdevices/${drive%%:*}:"
-  done
+  done <<<"${WINE_ENV_DRIVES:-}"
   [ -n "${WINE_ENV_WINVER:-}${WINE_ENV_CDROM:-}" ] || return 0
   # Wine shows the Unix root as drive Z:.
   { _wine_env_wine regedit /S "Z:${reg//\//\\}" && wineserver -w; } \

@@ -26,13 +26,16 @@ void CInstallDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 void CInstallDlg::OnInstall()
 {
     // Read at the moment of the click: the record may have changed since start-up.
-    BOOL bOpened = FALSE;
-    if (IsGameInstalled(&bOpened)) {
+    switch (ReadInstallState()) {
+    case InstallState::kInstalled:
         RefuseAction(kInstalledText, kInstallErrorCaption, IDC_INSTALL);
         return;
-    }
-    if (!bOpened)
+    case InstallState::kRecordUnopenable:
+        // Nothing is shown; the button stays enabled and the next click tries again.
         return;
+    case InstallState::kNotInstalled:
+        break;
+    }
     // Returns only when the setup program cannot be started (or the user declines Windows'
     // consent prompt); the user may try again.
     CLaunchRequest request = MakeInstallRequest();

@@ -27,11 +27,11 @@ BOOL CPlayDlg::ReadActionValue(const char* pszName, const char* pszMissingText,
                                const char* pszMissingCaption, int nIDButton, CString& strValue)
 {
     // Read at the moment of the click: the record may have changed since start-up.
-    CRegKey keyInf;
-    if (!OpenInstallRecord(keyInf))
+    CInstallRecord record;
+    if (!OpenInstallRecord(record))
         return FALSE;
     DWORD cbValue = 0;
-    if (!ReadInstallValue(keyInf, pszName, s_abSharedValue, &cbValue)) {
+    if (!ReadInstallValue(record, pszName, s_abSharedValue, &cbValue)) {
         RefuseAction(pszMissingText, pszMissingCaption, nIDButton);
         return FALSE;
     }

@@ -64,6 +64,9 @@ void CTitlePictureDialog::PaintTitlePicture(CPaintDC& dc)
     // In 0.01 mm units, one picture pixel per screen pixel where the two agree; the
     // negative height runs the picture down from the top edge.
     dc.SetMapMode(MM_HIMETRIC);
+    // The picture's palette goes out of the paint DC again when the drawing ends, so that it
+    // is never left selected there when the dialog deletes it.
+    CPaletteSelection paletteSelection(dc);
     m_dib.ApplyPalette(&dc, FALSE);
     SIZE size = m_dib.GetPixelSize();
     RECT rect;

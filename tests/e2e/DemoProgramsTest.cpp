@@ -4,13 +4,19 @@
 // away again; each logs how it was started.
 #include "CE2eTest.h"
 #include "CFileSystem.h"
+#include "CLauncherResources.h"
+#include "CPixelBlock.h"
+#include "CShortcut.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
 #include "CUserInput.h"
 #include "CWindowFinder.h"
 #include "DemoInstall.h"
 #include "DemoWizard.h"
+#include "DialogTesting.h"
 #include "TestPaths.h"
+
+#include <shellapi.h>
 
 namespace e2e {
 namespace {
@@ -379,6 +385,60 @@ TEST_F(DemoProgramsTest, GameWindowClosesWithItsButton)
     std::vector<CDemoLogLine> lines = DemoLog().Lines();
     ASSERT_EQ(lines.size(), 2u) << DemoLog().Text();
     EXPECT_EQ(lines[1], (CDemoLogLine{"QZDEMO", "qzdemo.exe", kGameFolder}));
+}
+
+// Icon nIndex of a program file as the shell extracts it for the file and its shortcuts, drawn
+// at 32x32 on black; empty when the file has no such icon.
+CPixelBlock ExtractedIcon(const std::string& file, int nIndex)
+{
+    CPixelBlock block;
+    HICON hIcon = ExtractIconA(GetModuleHandleA(NULL), file.c_str(), static_cast<UINT>(nIndex));
+    if (hIcon != NULL && hIcon != reinterpret_cast<HICON>(1)) {
+        block = CPixelBlock::DrawnIcon(hIcon, 32, 32, RGB(0, 0, 0));
+        DestroyIcon(hIcon);
+    }
+    return block;
+}
+
+// The game's window and its Start menu entry show the disc's icon, the launcher's own.
+TEST_F(DemoProgramsTest, GameAndItsStartMenuEntryShowTheDiscsIcon)
+{
+    CLauncherResources launcher(Disc() + "\\INSTALL.EXE");
+    ASSERT_TRUE(launcher.IsLoaded()) << launcher.Error();
+    ASSERT_EQ(InstallDemoGame(), 0u);
+
+    // The entry names no icon of its own, so the shell shows the first icon of the program.
+    std::optional<CShortcut> entry = CShortcut::Read(GameShortcut());
+    ASSERT_TRUE(entry.has_value()) << "no shortcut " << GameShortcut();
+    const std::string iconFile = entry->iconFile.empty() ? entry->target : entry->iconFile;
+    CPixelBlock entryIcon = ExtractedIcon(iconFile, entry->iconIndex);
+    ASSERT_FALSE(entryIcon.IsEmpty()) << iconFile << " has no icon " << entry->iconIndex;
+    EXPECT_TRUE(FindIcon(entryIcon, launcher, 32, 32).has_value())
+        << "the Start menu entry does not show the disc's icon (" << iconFile << ", "
+        << entry->iconIndex << ")";
+
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    CProcess& game = Start(std::string(kGameFolder) + "\\qzdemo.exe", "qzdemo.exe", kGameFolder);
+    CWindowQuery query;
+    query.processId = game.Id();
+    query.caption = "Norvaly Demo";
+    CWindow window = CWindowFinder::WaitFor(query);
+    ASSERT_TRUE(window) << "no game window";
+    ASSERT_TRUE(game.WaitForIdle(CWait::kTimeout));
+    // The caption's small icon: the 32x32 image drawn at the small size, or the group's own
+    // image of that size, whichever the system picks.
+    RECT rc = window.Rect();
+    const RECT rcCaption = {rc.left, rc.top, rc.left + 48, window.ClientRectOnScreen().top};
+    int cxSmall = GetSystemMetrics(SM_CXSMICON);
+    EXPECT_TRUE(Eventually([&] {
+        CPixelBlock caption = CPixelBlock::GrabScreen(rcCaption);
+        if (FindIcon(caption, launcher, 32, cxSmall) || FindIcon(caption, launcher, cxSmall, cxSmall))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the game's caption does not show the disc's icon";
+    }));
+    Screenshots().SaveRect(rcCaption, "game-caption-icon");
+    ASSERT_TRUE(CUserInput::Click(window.ControlByText("Close")));
+    ASSERT_TRUE(game.WaitForExit(CWait::kTimeout));
 }
 
 }  // namespace

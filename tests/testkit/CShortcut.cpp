@@ -64,13 +64,16 @@ std::optional<CShortcut> CShortcut::Read(const std::string& path)
         return std::nullopt;
     // The link's fields as stored: no search for a target that has moved.
     char szTarget[MAX_PATH] = "", szFolder[MAX_PATH] = "", szArguments[INFOTIPSIZE] = "";
+    char szIcon[MAX_PATH] = "";
+    int nIcon = 0;
     bool bRead = SUCCEEDED(pLink->GetPath(szTarget, MAX_PATH, NULL, SLGP_RAWPATH))
         && SUCCEEDED(pLink->GetArguments(szArguments, INFOTIPSIZE))
-        && SUCCEEDED(pLink->GetWorkingDirectory(szFolder, MAX_PATH));
+        && SUCCEEDED(pLink->GetWorkingDirectory(szFolder, MAX_PATH))
+        && SUCCEEDED(pLink->GetIconLocation(szIcon, MAX_PATH, &nIcon));
     pLink->Release();
     if (!bRead)
         return std::nullopt;
-    return CShortcut{szTarget, szArguments, szFolder};
+    return CShortcut{szTarget, szArguments, szFolder, szIcon, nIcon};
 }
 
 std::string CommonProgramsFolder()

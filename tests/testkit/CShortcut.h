@@ -12,6 +12,8 @@ struct CShortcut {
     std::string target;     // the program file
     std::string arguments;  // what follows the program on its command line
     std::string folder;     // the working folder
+    std::string iconFile;   // the file its icon comes from; empty: the target's first icon
+    int iconIndex = 0;      // which icon of iconFile
 
     // The shortcut at path; empty when it is missing or the shell cannot load it.
     static std::optional<CShortcut> Read(const std::string& path);

@@ -30,12 +30,7 @@ LONG WINAPI RefuseCreateKey(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURIT
 // Whether the program file's manifest (resource type 24, id 1) asks for an administrator.
 bool AsksForAdministrator(const char* pszModule)
 {
-    // The launcher's program part may end in the blank before "-f".
-    char szPath[MAX_PATH];
-    lstrcpynA(szPath, pszModule, MAX_PATH);
-    for (size_t cch = strlen(szPath); cch > 0 && szPath[cch - 1] == ' '; --cch)
-        szPath[cch - 1] = '\0';
-    HMODULE hModule = ::LoadLibraryExA(szPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE hModule = ::LoadLibraryExA(pszModule, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (hModule == nullptr)
         return false;
     bool bAsks = false;
@@ -79,7 +74,7 @@ BOOL WINAPI DeclineShellExecute(SHELLEXECUTEINFOA*)
 FARPROC WINAPI GetProcAddressDeclining(HMODULE hModule, LPCSTR pszName)
 {
     if (HIWORD(pszName) != 0 && strcmp(pszName, "ShellExecuteExA") == 0)
-        return reinterpret_cast<FARPROC>(&DeclineShellExecute);
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&DeclineShellExecute));
     return s_pfnGetProcAddress(hModule, pszName);
 }
 

@@ -253,6 +253,7 @@ LRESULT WINAPI FailingCallWindowProcW(WNDPROC, HWND, UINT, WPARAM, LPARAM)
     ::SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
     return 0;
 }
+const AfxWideWindowCalls kFailingCalls = { &FailingSetWindowLongW, &FailingCallWindowProcW };
 
 // The hook subclasses each system dialog with the calls of its character set. Wine makes
 // every message box a wide one, as the NT family does; on 95 to ME they are ANSI ones, and
@@ -263,10 +264,7 @@ LRESULT WINAPI FailingCallWindowProcW(WNDPROC, HWND, UINT, WPARAM, LPARAM)
 TEST(Dialog, AnsiSystemDialogIsSubclassedWithTheAnsiCalls)
 {
     CWinApp app;
-    app.SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
-    AfxWideWindowCalls& wideCalls = AfxGetWideWindowCalls();
-    const AfxWideWindowCalls realCalls = wideCalls;
-    wideCalls = AfxWideWindowCalls{FailingSetWindowLongW, FailingCallWindowProcW};
+    app.SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255), kFailingCalls);
     s_nWideCalls = 0;
 
     HWND hWnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(501), nullptr,
@@ -288,7 +286,6 @@ TEST(Dialog, AnsiSystemDialogIsSubclassedWithTheAnsiCalls)
         EXPECT_STREQ(kCaption, szCaption);
         EXPECT_TRUE(::DestroyWindow(hWnd));
     }
-    wideCalls = realCalls;
     EXPECT_EQ(0, s_nWideCalls) << "the ANSI dialog was given the wide calls";
 }
 

@@ -145,6 +145,34 @@ TEST(DibPalette, SelectedByApplyAndDrawOnlyWhenThereIsOne)
     SelectPalette(canvas.GetDC(), static_cast<HPALETTE>(hDefault), FALSE);
 }
 
+// The title picture's paint: the palette selected and realised, the picture drawn, and the
+// DC's own palette selected back at the end. Painted many times into a DC that keeps its
+// state, as a window's own DC does past EndPaint, the palette is never left selected there,
+// so once the picture is gone no GDI object of it is left either.
+TEST(DibPalette, PaintsLeaveNoPaletteBehind)
+{
+    Bytes pal8 = MakePackedDib(DibFields{ 2, 2, 8, 4, 0 }, 4, 8);
+    Canvas canvas(4, 4, RGB(0, 0, 0));
+    HGDIOBJ hDefault = GetStockObject(DEFAULT_PALETTE);
+    ASSERT_EQ(hDefault, GetCurrentObject(canvas.GetDC(), OBJ_PAL));
+    HPALETTE hPal = nullptr;
+    {
+        CDib dib;
+        dib.AttachPacked(pal8.data(), FALSE, nullptr);
+        hPal = dib.m_hPal;
+        ASSERT_EQ(static_cast<DWORD>(OBJ_PAL), GetObjectType(hPal));
+        CDC dc(canvas.GetDC());
+        for (int i = 0; i < 1000; ++i) {
+            CPaletteSelection selection(dc);
+            dib.ApplyPalette(&dc, FALSE);
+            ASSERT_TRUE(dib.StretchDraw(&dc, POINT{ 0, 0 }, SIZE{ 4, 4 }));
+            ASSERT_EQ(hPal, GetCurrentObject(canvas.GetDC(), OBJ_PAL)) << "paint " << i;
+        }
+        EXPECT_EQ(hDefault, GetCurrentObject(canvas.GetDC(), OBJ_PAL));
+    }
+    EXPECT_EQ(0u, GetObjectType(hPal)) << "the picture's palette outlived it";
+}
+
 // The picture lands stretched on the destination rectangle, bottom-up rows the right way up.
 TEST(DibDraw, StretchesWholePictureOntoDestination)
 {

@@ -47,19 +47,20 @@ protected:
 
     static BOOL ReadUninstall(BYTE (&buffer)[kInstallValueSize], DWORD* pcb = nullptr)
     {
-        CRegKey key;
-        if (!OpenInstallRecord(key))
+        CInstallRecord record;
+        if (!OpenInstallRecord(record))
             return FALSE;
-        return ReadInstallValue(key, kValueUninstall, buffer, pcb);
+        return ReadInstallValue(record, kValueUninstall, buffer, pcb);
     }
 };
 
 TEST_F(InstallRecordTest, OpeningCreatesTheEmptyChain)
 {
-    CRegKey key;
-    ASSERT_TRUE(OpenInstallRecord(key));
+    CInstallRecord record;
+    ASSERT_TRUE(OpenInstallRecord(record));
+    EXPECT_FALSE(record.IsAbsent());
     BYTE buffer[kInstallValueSize] = {};
-    EXPECT_FALSE(ReadInstallValue(key, kValueUninstall, buffer));
+    EXPECT_FALSE(ReadInstallValue(record, kValueUninstall, buffer));
 
     HKEY hInf;
     ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kalmora\\Norvaly\\Inf",
@@ -109,19 +110,16 @@ TEST_F(InstallRecordTest, KeyNamesInOtherCaseAreTheSameRecord)
 
 TEST_F(InstallRecordTest, OnlyUninstallMarksTheGameInstalled)
 {
-    BOOL bOpened = FALSE;
     WriteValue("SOFTWARE\\Kalmora\\Norvaly\\Inf", "Path", REG_SZ, "C:\\GAMES", 9);
-    EXPECT_FALSE(IsGameInstalled(&bOpened));
-    EXPECT_TRUE(bOpened);
-    CRegKey key;
-    ASSERT_TRUE(OpenInstallRecord(key));
+    EXPECT_EQ(InstallState::kNotInstalled, ReadInstallState());
+    CInstallRecord record;
+    ASSERT_TRUE(OpenInstallRecord(record));
     BYTE buffer[kInstallValueSize] = {};
-    EXPECT_TRUE(ReadInstallValue(key, kValuePath, buffer));
+    EXPECT_TRUE(ReadInstallValue(record, kValuePath, buffer));
 
     // Present even when empty: only its presence counts.
     WriteString("");
-    EXPECT_TRUE(IsGameInstalled(&bOpened));
-    EXPECT_TRUE(bOpened);
+    EXPECT_EQ(InstallState::kInstalled, ReadInstallState());
 }
 
 // The registry as a user without write access to HKLM\SOFTWARE has it: all-access creation
@@ -153,12 +151,12 @@ const InstallRecordRegistry kReadOnlyUser = { &RefuseCreate, &OpenForReading };
 TEST_F(InstallRecordTest, UserWhoMayNotCreateKeysReadsWhatIsThere)
 {
     const char kUninstall[] = "C:\\GAME\\UNSETUP.EXE -fC:\\GAME\\UNSETUP.LOG";
-    struct Case { const char* pszName; const char* pszKeyMade; bool bValues; };
+    struct Case { const char* pszName; const char* pszKeyMade; bool bValues; bool bAbsent; };
     const Case cases[] = {
-        { "no chain", nullptr, false },
-        { "chain ends above Norvaly", "SOFTWARE\\Kalmora", false },
-        { "empty Inf", "SOFTWARE\\Kalmora\\Norvaly\\Inf", false },
-        { "record", "SOFTWARE\\Kalmora\\Norvaly\\Inf", true },
+        { "no chain", nullptr, false, true },
+        { "chain ends above Norvaly", "SOFTWARE\\Kalmora", false, true },
+        { "empty Inf", "SOFTWARE\\Kalmora\\Norvaly\\Inf", false, false },
+        { "record", "SOFTWARE\\Kalmora\\Norvaly\\Inf", true, false },
     };
     s_lCreate = ERROR_ACCESS_DENIED;
     s_lReadOpen = ERROR_SUCCESS;
@@ -171,19 +169,21 @@ TEST_F(InstallRecordTest, UserWhoMayNotCreateKeysReadsWhatIsThere)
             WriteString(kUninstall);
             WriteValue("SOFTWARE\\Kalmora\\Norvaly\\Inf", "Path", REG_SZ, "C:\\GAME", 8);
         }
-        BOOL bOpened = FALSE;
-        EXPECT_EQ(c.bValues, !!IsGameInstalled(&bOpened, kReadOnlyUser));
-        EXPECT_TRUE(bOpened);
+        EXPECT_EQ(c.bValues ? InstallState::kInstalled : InstallState::kNotInstalled,
+                  ReadInstallState(kReadOnlyUser));
 
-        CRegKey key;
-        ASSERT_TRUE(OpenInstallRecord(key, kReadOnlyUser));
+        CInstallRecord record;
+        ASSERT_TRUE(OpenInstallRecord(record, kReadOnlyUser));
+        EXPECT_EQ(c.bAbsent, !!record.IsAbsent());
         BYTE buffer[kInstallValueSize] = {};
-        EXPECT_EQ(c.bValues, !!ReadInstallValue(key, kValueUninstall, buffer));
-        if (c.bValues)
+        EXPECT_EQ(c.bValues, !!ReadInstallValue(record, kValueUninstall, buffer));
+        if (c.bValues) {
             EXPECT_STREQ(kUninstall, reinterpret_cast<char*>(buffer));
-        EXPECT_EQ(c.bValues, !!ReadInstallValue(key, kValuePath, buffer));
-        if (c.bValues)
+        }
+        EXPECT_EQ(c.bValues, !!ReadInstallValue(record, kValuePath, buffer));
+        if (c.bValues) {
             EXPECT_STREQ("C:\\GAME", reinterpret_cast<char*>(buffer));
+        }
         // Nothing was made up on the way.
         EXPECT_EQ(c.pszKeyMade != nullptr, KeyExists("SOFTWARE\\Kalmora"));
     }
@@ -208,11 +208,9 @@ TEST_F(InstallRecordTest, OtherFailuresMeanTheRecordCannotBeOpened)
                                             << ", read-only open " << c.lReadOpen);
             s_lCreate = c.lCreate;
             s_lReadOpen = c.lReadOpen;
-            CRegKey key;
-            EXPECT_FALSE(OpenInstallRecord(key, kReadOnlyUser));
-            BOOL bOpened = TRUE;
-            EXPECT_FALSE(IsGameInstalled(&bOpened, kReadOnlyUser));
-            EXPECT_FALSE(bOpened);
+            CInstallRecord record;
+            EXPECT_FALSE(OpenInstallRecord(record, kReadOnlyUser));
+            EXPECT_EQ(InstallState::kRecordUnopenable, ReadInstallState(kReadOnlyUser));
         }
     }
     s_lCreate = ERROR_ACCESS_DENIED;

@@ -28,11 +28,15 @@ TEST(LaunchRequest, UninstallSplitsAtTheFirstLowerCaseSwitch)
 {
     struct Case { const char* pszValue; const char* pszProgram; const char* pszCommandLine; };
     const Case cases[] = {
-        { "C:\\TOOLS\\UNSETUP.EXE -fC:\\GAMES\\DEMO\\UNSETUP.LOG", "C:\\TOOLS\\UNSETUP.EXE ",
+        // The blanks before "-f" are no part of the program's name; others are.
+        { "C:\\TOOLS\\UNSETUP.EXE -fC:\\GAMES\\DEMO\\UNSETUP.LOG", "C:\\TOOLS\\UNSETUP.EXE",
           " -f\"C:\\GAMES\\DEMO\\UNSETUP.LOG\"" },
         { "C:\\my-files\\UNSETUP.EXE -fX.LOG", "C:\\my", " -f\"iles\\UNSETUP.EXE -fX.LOG\"" },
-        { "C:\\MY-FILES\\UNSETUP.EXE -fX.LOG", "C:\\MY-FILES\\UNSETUP.EXE ", " -f\"X.LOG\"" },
-        { "C:\\U.EXE -f", "C:\\U.EXE ", " -f\"\"" },
+        { "C:\\MY-FILES\\UNSETUP.EXE -fX.LOG", "C:\\MY-FILES\\UNSETUP.EXE", " -f\"X.LOG\"" },
+        { "C:\\U.EXE -f", "C:\\U.EXE", " -f\"\"" },
+        { "C:\\Program Files\\U.EXE   -fX", "C:\\Program Files\\U.EXE", " -f\"X\"" },
+        { " C:\\U.EXE-fX", " C:\\U.EXE", " -f\"X\"" },
+        { "  -fX", "", " -f\"X\"" },
         { "-fX", "", " -f\"X\"" },
     };
     for (const Case& c : cases) {

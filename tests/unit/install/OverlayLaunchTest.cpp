@@ -77,8 +77,6 @@ TEST_F(OverlayLaunchTest, ProgramPathsResolveByTheFileNameRules)
         { f + "\\both.bat", false, "" },
         // The file-name part of a drive-relative path begins after the colon.
         { f.substr(0, 2) + "SETUP.EXE", true, f.substr(0, 2) + "SETUP.EXE" },
-        // A program part that ends in the blank before "-f" still names the file.
-        { f + "\\SETUP.EXE ", true, f + "\\SETUP.EXE " },
     };
     for (const Case& c : cases) {
         CString strResolved("untouched");
@@ -90,11 +88,12 @@ TEST_F(OverlayLaunchTest, ProgramPathsResolveByTheFileNameRules)
     }
 }
 
-TEST_F(OverlayLaunchTest, FailedLaunchReturnsAndChangesNothing)
+TEST_F(OverlayLaunchTest, FailedLaunchReturnsItsErrorAndChangesNothing)
 {
-    EXPECT_FALSE(OverlayLaunch(CLaunchRequest{ "MISSING.EXE", "MISSING.EXE" }, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND),
+              OverlayLaunch(CLaunchRequest{ "MISSING.EXE", "MISSING.EXE" }, nullptr));
     // SETUP.EXE here is an empty file: it exists, but no process can be made of it.
-    EXPECT_FALSE(OverlayLaunch(MakeInstallRequest(), nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_BAD_EXE_FORMAT), OverlayLaunch(MakeInstallRequest(), nullptr));
     char szDir[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, szDir);
     EXPECT_EQ(m_folder, szDir);
@@ -140,7 +139,7 @@ const ProcessStarter kRefusingStarter = { &RefuseCreateProcess, &DeclineShellExe
 
 // A program that asks for elevation is handed to the shell with the file the launch
 // resolved, its arguments and the current directory, owned by the dialog; when the user
-// declines, nothing happens: the call returns, and the launcher carries on.
+// declines, nothing happens: the call returns ERROR_CANCELLED, and the launcher carries on.
 TEST_F(OverlayLaunchTest, ElevationGoesThroughTheShellAndADeclineChangesNothing)
 {
     CLaunchRequest uninstall;
@@ -148,14 +147,14 @@ TEST_F(OverlayLaunchTest, ElevationGoesThroughTheShellAndADeclineChangesNothing)
     struct Case { const char* pszName; CLaunchRequest request; std::string file, parameters; };
     const Case cases[] = {
         { "install", MakeInstallRequest(), m_folder + "\\SETUP.EXE", "(null)" },
-        // The blank before "-f" is not part of the file name.
         { "uninstall", uninstall, m_folder + "\\sub\\tool.bat", "-f\"C:\\G\\U.LOG\"" },
     };
     const HWND hWndDialog = reinterpret_cast<HWND>(0x1234);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         s_starts = CStarts();
-        EXPECT_FALSE(OverlayLaunch(c.request, hWndDialog, kRefusingStarter));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_CANCELLED),
+                  OverlayLaunch(c.request, hWndDialog, kRefusingStarter));
         EXPECT_EQ(1, s_starts.nCreated);
         EXPECT_EQ(std::string(c.request.strCommandLine), s_starts.commandLine);
         ASSERT_EQ(1, s_starts.nShell);
@@ -172,27 +171,37 @@ TEST_F(OverlayLaunchTest, ElevationGoesThroughTheShellAndADeclineChangesNothing)
         EXPECT_EQ(m_folder, szDir);
     }
 
-    // A shell that fails for any other reason is a failed launch too.
+    // A shell that fails for any other reason is a failed launch too, with the shell's error.
     s_starts = CStarts();
-    s_starts.dwShellError = ERROR_FILE_NOT_FOUND;
-    EXPECT_FALSE(OverlayLaunch(MakeInstallRequest(), hWndDialog, kRefusingStarter));
+    s_starts.dwShellError = ERROR_NO_ASSOCIATION;
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NO_ASSOCIATION),
+              OverlayLaunch(MakeInstallRequest(), hWndDialog, kRefusingStarter));
     EXPECT_EQ(1, s_starts.nShell);
 }
 
-// The game never goes through the shell, and no other refusal of the plain launch does.
+// The game never goes through the shell, and no other refusal of the plain launch does:
+// the launch returns the refusal's own error.
 TEST_F(OverlayLaunchTest, OnlyAnElevationRefusalOfASetupOrUninstallerGoesToTheShell)
 {
-    struct Case { const char* pszName; CLaunchRequest request; DWORD dwCreateError; int nCreated; };
+    struct Case {
+        const char* pszName;
+        CLaunchRequest request;
+        DWORD dwCreateError;
+        int nCreated;
+        DWORD dwResult;
+    };
     const Case cases[] = {
-        { "game asking for elevation", MakePlayRequest(m_folder.c_str()), kErrorElevationRequired, 1 },
-        { "setup refused otherwise", MakeInstallRequest(), ERROR_ACCESS_DENIED, 1 },
-        { "setup missing", CLaunchRequest{ "MISSING.EXE", "MISSING.EXE", TRUE }, kErrorElevationRequired, 0 },
+        { "game asking for elevation", MakePlayRequest(m_folder.c_str()), kErrorElevationRequired,
+          1, kErrorElevationRequired },
+        { "setup refused otherwise", MakeInstallRequest(), ERROR_ACCESS_DENIED, 1, ERROR_ACCESS_DENIED },
+        { "setup missing", CLaunchRequest{ "MISSING.EXE", "MISSING.EXE", TRUE }, kErrorElevationRequired,
+          0, ERROR_FILE_NOT_FOUND },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         s_starts = CStarts();
         s_starts.dwCreateError = c.dwCreateError;
-        EXPECT_FALSE(OverlayLaunch(c.request, nullptr, kRefusingStarter));
+        EXPECT_EQ(c.dwResult, OverlayLaunch(c.request, nullptr, kRefusingStarter));
         EXPECT_EQ(c.nCreated, s_starts.nCreated);
         EXPECT_EQ(0, s_starts.nShell);
     }

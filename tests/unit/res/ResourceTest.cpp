@@ -1,6 +1,7 @@
 // INSTALL.EXE's resources, read from the built program file itself.
 #include "DialogTemplateReader.h"
 #include <gtest/gtest.h>
+#include <string.h>
 #include <string>
 
 namespace {
@@ -53,7 +54,7 @@ TEST(Resources, DialogTemplatesHoldEveryFieldAsDesigned)
         { 100, false, 0x80C800C0, 0, 217, 62, "About Install", {
             { 0xFFFF, kStatic, "#128", 0x50000003, 11, 17, 21, 20 },
             { 0xFFFF, kStatic, "Install Demo version of Norvaly", 0x50020080, 40, 10, 119, 8 },
-            { 0xFFFF, kStatic, "Copyright \xA9 2026 Kalmora. All rights reserved.", 0x50020000, 40, 25, 83, 27 },
+            { 0xFFFF, kStatic, "\xA9 2026 Kalmora.\nAll rights reserved.", 0x50020000, 40, 25, 83, 27 },
             { IDOK, kButton, "OK", 0x50030001, 178, 7, 32, 14 } } },
         { 102, true, 0x90C800C4, 0x00040000, 369, 187, "Install Norvaly", {
             { 1002, kButton, "&Install", 0x50010000, 113, 169, 50, 14 },
@@ -128,6 +129,51 @@ TEST(Resources, TitlePictureIsThePackedDibOfTheDesign)
     EXPECT_EQ(0u, At<DWORD>(dib, 32));          // biClrUsed
     EXPECT_EQ(0u, At<DWORD>(dib, 36));          // biClrImportant
     EXPECT_EQ(40u + 256 * 4 + 159572, dib.size());
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+// The About box's notice (control 3) in the box made from the program's own template, as
+// the static control draws it: every line of the text fits the control's width, so the
+// control breaks none, and all of them its height.
+TEST(Resources, AboutNoticeFitsItsControlWithoutBreaking)
+{
+    HWND hBox = ::CreateDialogParamA(Program(), MAKEINTRESOURCEA(100), nullptr, PlainDialogProc, 0);
+    ASSERT_NE(nullptr, hBox);
+    HWND hNotice = nullptr;
+    for (HWND h = ::GetWindow(hBox, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char szText[128] = "";
+        ::GetWindowTextA(h, szText, sizeof szText);
+        if (strstr(szText, "Kalmora") != nullptr)
+            hNotice = h;
+    }
+    ASSERT_NE(nullptr, hNotice);
+    char szNotice[128] = "";
+    ::GetWindowTextA(hNotice, szNotice, sizeof szNotice);
+    RECT rcControl;
+    ::GetClientRect(hNotice, &rcControl);
+
+    HDC hDC = ::GetDC(hNotice);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageA(hNotice, WM_GETFONT, 0, 0)));
+    TEXTMETRICA tm;
+    ::GetTextMetricsA(hDC, &tm);
+    // As SS_LEFT draws it: wrapped at the control's width; and each line on its own, unwrapped.
+    RECT rcWrapped = rcControl;
+    ::DrawTextA(hDC, szNotice, -1, &rcWrapped, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    RECT rcUnwrapped = rcControl;
+    ::DrawTextA(hDC, szNotice, -1, &rcUnwrapped, DT_CALCRECT | DT_EXPANDTABS);
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(hNotice, hDC);
+    ::DestroyWindow(hBox);
+
+    SCOPED_TRACE(testing::Message() << "\"" << szNotice << "\" in " << rcControl.right << " by "
+                                    << rcControl.bottom << " pixels, lines of " << tm.tmHeight);
+    EXPECT_LE(rcUnwrapped.right, rcControl.right) << "a line is wider than the control";
+    EXPECT_EQ(rcUnwrapped.bottom, rcWrapped.bottom) << "the control breaks a line";
+    EXPECT_LE(rcWrapped.bottom, rcControl.bottom) << "the lines are higher than the control";
 }
 
 BOOL CALLBACK CountName(HMODULE, LPCSTR, LPSTR, LONG_PTR lParam)

@@ -121,9 +121,9 @@ def check_record_key(value):
             raise Fault(key, "has an empty level, or one that begins or ends with a blank")
     if len(value) > 255:
         raise Fault(key, "is %d characters long; a registry key holds 255" % len(value))
-    if parts[-1].upper() == "FOLDERS":
-        raise Fault(key, "must not end in \"Folders\": the setup notes its folders in that "
-                         "key beside the record")
+    if parts[-1].upper() in ("FOLDERS", "SETUP"):
+        raise Fault(key, "must not end in \"Folders\" or \"Setup\": the setup notes its "
+                         "folders and its install in those keys beside the record")
 
 
 def check_mutex(value):
@@ -403,6 +403,7 @@ def nsis_defines(values):
         ("GAME_FILE", values["program"]),
         ("RECORD_KEY", values["record_key"]),
         ("FOLDERS_KEY", "\\".join(record_parts[:-1] + ["Folders"])),
+        ("TRACE_KEY", "\\".join(record_parts[:-1] + ["Setup"])),
         ("ARP_NAME", values["game"]),
         ("SETUP_MUTEX", values["game"] + "SetupMutex"),
         ("LOG_NAME", log_name(values)),
@@ -440,6 +441,12 @@ def nsis_defines(values):
     lines.append("!macro FOR_EACH_GAME_FILE MACRO")
     lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(name), nsis_string(source))
               for name, source in others]
+    lines.append("!macroend")
+    # The same, numbered from 1 (the program is number 0 in the uninstaller's list).
+    lines.append("!define GAME_FILE_COUNT %d" % len(others))
+    lines.append("!macro FOR_EACH_GAME_FILE_NUMBERED MACRO")
+    lines += ["  !insertmacro ${MACRO} %d %s" % (number, nsis_string(name))
+              for number, (name, _) in enumerate(others, 1)]
     lines.append("!macroend")
     return "\n".join(lines + [""])
 

@@ -32,10 +32,18 @@
 ; made, so that a later run, the rollback and the uninstaller know it even after a setup was
 ; stopped halfway; a folder that was there before is never removed.
 ;
+; The uninstaller removes the setup's files by name in the folder the record names, and the
+; folders noted under FOLDERS_KEY, nothing else: the log in the game's folder, which users
+; may write, is only a cross-check. A setup notes its game's folder (TRACE_KEY) before its
+; first file there, so that the next setup finds and removes a copy that no record names.
+;
 ; Exit codes of the setup: 0 installed; 1 cancelled by the player; 2 a folder refused
 ; (nothing written); 3 another setup runs; 4 already installed; 5 a write failed, rolled
-; back. Of the uninstaller: 0 removed; 1 removed, but the game's folder holds other files and
-; stays; 2 refused, nothing removed; 3 removed without its log (missing or unreadable).
+; back, or an earlier install's file is held (nothing written). Of the uninstaller: 0
+; removed; 1 removed, but the game's folder holds other files and stays; 2 refused, nothing
+; removed; 3 removed without its log (missing or unreadable); 4 a file it would remove is in
+; use, nothing removed; 5 the game, the record and the entry removed, but a setup's file
+; stays (the next setup removes it).
 ;
 ; The script's parts, in setup\ (included in this order):
 ;   Definitions.nsh  names, keys, limits and every text the player reads

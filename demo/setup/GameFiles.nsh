@@ -50,6 +50,17 @@
   Delete "$INSTDIR\${NAME}"
 !macroend
 
+; The uninstaller's list of the files it removes (un.SetupFile): the game's other files
+; after its program (index 0), numbered from 1, then the setup's own files.
+!macro SETUP_FILE_ENTRY NUMBER NAME
+  ${ElseIf} $0 = ${NUMBER}
+    StrCpy $0 "$INSTDIR\${NAME}"
+!macroend
+!define /math SETUP_FILE_LOG ${GAME_FILE_COUNT} + 1
+!define /math SETUP_FILE_GAME_SHORTCUT ${GAME_FILE_COUNT} + 2
+!define /math SETUP_FILE_UNINSTALL_SHORTCUT ${GAME_FILE_COUNT} + 3
+!define /math SETUP_FILE_UNINSTALLER ${GAME_FILE_COUNT} + 4
+
 ; In the uninstaller, deepest first, before it looks for files of others in the game's
 ; folder: only when empty (RMDir without /r), so a file of the player's keeps its folder.
 !macro REMOVE_GAME_FOLDER NAME

@@ -2,8 +2,10 @@
 ; the order it writes it: the folders, the log, the game, the uninstaller, the Start menu,
 ; the Add/Remove Programs entry and, last, the record.
 
-Var Broken         ; 1: a record is there whose uninstaller is not: it is replaced
+Var Broken         ; 1: a record is there that the launcher cannot use: it is replaced
 Var RecordFolder   ; the folder as "Uninstall" names it
+Var OldFolder      ; the folder of an earlier install's game that no whole record names, or ""
+Var OldFile        ; a file of it that cannot be removed, for the message
 
 Function .onInit
   !insertmacro DEMO_START "" SETUP
@@ -15,13 +17,27 @@ Function .onInit
   Call RefuseSecondSetup
 
   ; Silent, the folder is exactly the one asked for: NSIS puts its default back in place of
-  ; a /D= it finds invalid, so the setup reads /D= from its own command line.
+  ; a /D= it finds invalid and does not see a quoted one, so the setup reads /D= from its
+  ; own command line. A folder the player did not give (a character replaced) is refused.
   StrCpy $AskedFolder ""
+  StrCpy $AskedQuoted 0
   ${If} ${Silent}
     Call FolderFromCommandLine
     Pop $AskedFolder
   ${EndIf}
   ${If} $AskedFolder != ""
+    StrCpy $WantedFolder $AskedFolder
+    Call IsFolderReplaced
+    Pop $0
+    ${If} $0 = 1
+      !insertmacro TELL MB_ICONSTOP "${NOT_A_FOLDER_TEXT}"
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+  ${If} $AskedQuoted = 1
+    StrCpy $INSTDIR $AskedFolder
+  ${ElseIf} $AskedFolder != ""
     Push $INSTDIR
     Call TrimBackslash
     Pop $0
@@ -81,53 +97,206 @@ Function RefuseSecondSetup
   Pop $0
 FunctionEnd
 
-; Installed is a record whose "Uninstall" the launcher can use: at most 255 characters, with
-; the "-f" it splits at, before which the uninstaller it names exists. Another record is a
-; broken install (its game folder deleted by hand, say): the setup says so and installs
-; afresh over it, into the folder it names unless one was asked for.
-Function CheckInstalled
-  Push $0
-  Push $1
-  Push $2
-  StrCpy $Broken 0
-  ClearErrors
-  ReadRegStr $0 HKLM "${RECORD_KEY}" "Uninstall"
-  ${If} ${Errors}
-    ; No value (or no string: the launcher does not take that for installed either).
-    Goto done
-  ${EndIf}
-  StrLen $1 $0
-  ${If} $1 <= ${MAX_VALUE_LENGTH}
+; 1 when the record's key holds a value of the name given, of whatever type, else 0.
+Function RecordHasValue
+  Exch $0   ; the name, then the result
+  Push $1   ; the index
+  Push $2   ; a value's name
+  StrCpy $1 0
+  ${Do}
     ClearErrors
-    ${WordFindS} $0 "-f" "E+1{" $1
-    ${IfNot} ${Errors}
-      ${Do}
-        StrCpy $2 $1 1 -1
-        ${If} $2 != " "
-          ${Break}
-        ${EndIf}
-        StrCpy $1 $1 -1
-      ${Loop}
-      ${If} $1 != ""
-      ${AndIf} ${FileExists} $1
-      ${AndIfNot} ${FileExists} "$1\*.*"
-        !insertmacro TELL MB_ICONSTOP "${INSTALLED_TEXT}"
-        SetErrorLevel 4
-        Quit
-      ${EndIf}
+    EnumRegValue $2 HKLM "${RECORD_KEY}" $1
+    ${If} ${Errors}
+    ${OrIf} $2 == ""
+      StrCpy $0 0
+      ${Break}
+    ${EndIf}
+    ${If} $2 == $0
+      StrCpy $0 1
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; FOLDER becomes $OldFolder when that is still "" and FOLDER holds a file of the setup's.
+!macro GAME_LIES_IN FOLDER
+  ${If} $OldFolder == ""
+  ${AndIf} ${FOLDER} != ""
+    ${If} ${FileExists} "${FOLDER}\${GAME_FILE}"
+    ${OrIf} ${FileExists} "${FOLDER}\${UNINSTALLER}"
+      StrCpy $OldFolder ${FOLDER}
     ${EndIf}
   ${EndIf}
-  StrCpy $Broken 1
-  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
-  ${If} $0 != ""
-  ${AndIf} $AskedFolder == ""
-    StrCpy $INSTDIR $0
+!macroend
+
+; Installed is a record as the setup writes it and the launcher can use it: "Path" and
+; "Uninstall" strings, "Uninstall" of at most 255 characters with the "-f" it splits at,
+; before which the uninstaller it names exists. Another record (a value of another type or
+; too long, its game folder deleted by hand) is a broken install: the setup says what is
+; wrong and installs afresh over it, into the folder where its game lies unless one was
+; asked for. $OldFolder is where an earlier game lies that no whole record names: that
+; folder, or with no record the one the last setup noted (TRACE_KEY) before it ended.
+Function CheckInstalled
+  Push $0   ; "Uninstall" is there, of any type
+  Push $1   ; "Uninstall", "" unless a string
+  Push $2   ; "Path", "" unless a string
+  Push $3   ; the uninstaller "Uninstall" names, "" unless it is there
+  Push $4
+  Push $5   ; the uninstaller's folder
+  Push $6   ; the entry's InstallLocation
+  Push $7   ; the last setup's note of its folder
+  StrCpy $Broken 0
+  StrCpy $OldFolder ""
+  ReadRegStr $7 HKLM "${TRACE_KEY}" "Folder"
+  Push "Uninstall"
+  Call RecordHasValue
+  Pop $0
+  Push "Path"
+  Call RecordHasValue
+  Pop $4
+  ${If} $0 = 0
+  ${AndIf} $4 = 0
+    StrCpy $OldFolder $7
+    Goto done
   ${EndIf}
-  !insertmacro TELL MB_ICONEXCLAMATION "${BROKEN_TEXT}"
+
+  ; (NSIS reads a number with the error flag set, another type as "".)
+  ClearErrors
+  ReadRegStr $1 HKLM "${RECORD_KEY}" "Uninstall"
+  ${If} ${Errors}
+    StrCpy $1 ""
+  ${EndIf}
+  ClearErrors
+  ReadRegStr $2 HKLM "${RECORD_KEY}" "Path"
+  ${If} ${Errors}
+    StrCpy $2 ""
+  ${EndIf}
+  StrCpy $3 ""
+  ${If} $1 != ""
+    ClearErrors
+    ${WordFindS} $1 "-f" "E+1{" $3
+    ${If} ${Errors}
+      StrCpy $3 ""
+    ${EndIf}
+    ${Do}
+      StrCpy $4 $3 1 -1
+      ${If} $4 != " "
+        ${Break}
+      ${EndIf}
+      StrCpy $3 $3 -1
+    ${Loop}
+  ${EndIf}
+  ${If} $3 != ""
+    ${IfNot} ${FileExists} $3
+    ${OrIf} ${FileExists} "$3\*.*"
+      StrCpy $3 ""
+    ${EndIf}
+  ${EndIf}
+  StrLen $4 $1
+  ${If} $4 <= ${MAX_VALUE_LENGTH}
+  ${AndIf} $2 != ""
+  ${AndIf} $3 != ""
+    !insertmacro TELL MB_ICONSTOP "${INSTALLED_TEXT}"
+    SetErrorLevel 4
+    Quit
+  ${EndIf}
+
+  StrCpy $Broken 1
+  ; Its game: in the first of the folders the record, the entry and the last setup's note
+  ; name that holds the setup's files.
+  StrCpy $5 ""
+  ${If} $3 != ""
+    ${GetParent} $3 $5
+  ${EndIf}
+  ReadRegStr $6 HKLM "${ARP_KEY}" "InstallLocation"
+  !insertmacro GAME_LIES_IN $2
+  !insertmacro GAME_LIES_IN $5
+  !insertmacro GAME_LIES_IN $6
+  !insertmacro GAME_LIES_IN $7
+  ${If} $OldFolder == ""
+    StrCpy $OldFolder $2
+  ${EndIf}
+  ${If} $OldFolder != ""
+  ${AndIf} $AskedFolder == ""
+    StrCpy $INSTDIR $OldFolder
+  ${EndIf}
+  ; Damaged when its uninstaller is there, else the uninstaller is missing.
+  ${If} $3 == ""
+  ${AndIf} $OldFolder != ""
+  ${AndIf} ${FileExists} "$OldFolder\${UNINSTALLER}"
+    StrCpy $3 "$OldFolder\${UNINSTALLER}"
+  ${EndIf}
+  ${If} $3 != ""
+    !insertmacro TELL MB_ICONEXCLAMATION "${DAMAGED_TEXT}"
+  ${Else}
+    !insertmacro TELL MB_ICONEXCLAMATION "${BROKEN_TEXT}"
+  ${EndIf}
 done:
+  Pop $7
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
   Pop $2
   Pop $1
   Pop $0
+FunctionEnd
+
+; The setup's files of an earlier install in another folder than this one's ($OldFolder)
+; go first, by name, so that no copy of the game is left that nothing points to, and its
+; folder, when a setup made it and it is empty now (the other folders setups made go with
+; the uninstall). A file there that a program holds stops the setup before it has written
+; anything (exit code 5, no rollback: there is nothing of this run to take back). The same
+; folder is simply installed over.
+Function RemoveOldInstall
+  Push $0   ; the old folder's short form
+  Push $1   ; this one's
+  Push $2   ; which file
+  ${If} $OldFolder != ""
+    GetFullPathName /SHORT $0 $OldFolder
+    GetFullPathName /SHORT $1 $INSTDIR
+    ${If} $0 != ""
+    ${AndIf} $0 != $1
+      ${ForEach} $2 0 2 + 1
+        ${If} $2 = 0
+          StrCpy $OldFile "$OldFolder\${GAME_FILE}"
+        ${ElseIf} $2 = 1
+          StrCpy $OldFile "$OldFolder\${UNINSTALLER}"
+        ${Else}
+          StrCpy $OldFile "$OldFolder\${INSTALL_LOG}"
+        ${EndIf}
+        Delete $OldFile
+        ${If} ${FileExists} $OldFile
+          StrCpy $FailText "${OLD_FILE_HELD_TEXT}"
+          !insertmacro TELL MB_ICONSTOP "$FailText"
+          Abort
+        ${EndIf}
+      ${Next}
+      DetailPrint "${OLD_INSTALL_REMOVED_DETAIL}"
+      ClearErrors
+      ReadRegStr $2 HKLM "${FOLDERS_KEY}" $OldFolder
+      ${IfNot} ${Errors}
+        RMDir $OldFolder
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; The folder this setup writes the game into, noted before its first file there.
+Function NoteGameFolder
+  ClearErrors
+  WriteRegStr HKLM "${TRACE_KEY}" "Folder" $INSTDIR
+  ${If} ${Errors}
+    Push "${REGISTRY_FAILED_TEXT}"
+    Call Fail
+  ${EndIf}
 FunctionEnd
 
 ; A broken install's record and entry go before anything else: this run replaces them, and
@@ -295,6 +464,7 @@ FunctionEnd
 
 Section "${GAME}" SectionGame
   SetRegView 32
+  Call RemoveOldInstall
   Call RemoveBrokenRecord
   Call MakeInstallFolders
 
@@ -313,6 +483,7 @@ Section "${GAME}" SectionGame
     ${EndIf}
   ${EndIf}
 
+  Call NoteGameFolder
   Call NoteStartMenuFolder
   !insertmacro FOR_EACH_GAME_FOLDER MAKE_GAME_FOLDER
   Call WriteInstallLog

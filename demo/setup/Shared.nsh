@@ -37,9 +37,13 @@ Function ${un}DemoLog
   ReadEnvStr $1 ${LOG_VARIABLE}
   ${IfNot} ${Errors}
   ${AndIf} $1 != ""
-    StrCpy $3 0
+    StrCpy $3 ${NO_CALL}
     System::Call 'kernel32::GetCurrentDirectoryA(i ${NSIS_MAX_STRLEN}, t .r2) i .r3'
-    ${If} $3 = 0
+    ${If} $3 == ${NO_CALL}
+      ; The call's own text.
+      Pop $2
+      StrCpy $2 ""
+    ${ElseIf} $3 = 0
       StrCpy $2 ""
     ${EndIf}
     StrCpy $3 0
@@ -65,12 +69,23 @@ FunctionEnd
 ; Removes, as far as they are empty, the folders FOLDERS_KEY names (plain RMDir: never what
 ; is in them), the deepest first: they were noted outermost first, so the pass goes from the
 ; last value to the first, and repeats while it removes one (values need not come back in
-; the order they were written). Then the key, and the record's keys as far as they are
-; empty.
+; the order they were written). Then the key, the note of the game's folder, and the
+; record's keys as far as they are empty. While a file of the setup's is still in the noted
+; game's folder (a rollback that could not take back a file it began to write, a broken
+; install's uninstaller it did not get to replace), all of that stays as it is: the next
+; setup finds it by the notes and removes it.
 Function ${un}RemoveMadeFolders
   Push $0   ; a folder
   Push $1   ; the values' count, then the index
   Push $2   ; 1 once this pass removed a folder
+  ReadRegStr $0 HKLM "${TRACE_KEY}" "Folder"
+  ${If} $0 != ""
+    ${If} ${FileExists} "$0\${GAME_FILE}"
+    ${OrIf} ${FileExists} "$0\${UNINSTALLER}"
+    ${OrIf} ${FileExists} "$0\${INSTALL_LOG}"
+      Goto done
+    ${EndIf}
+  ${EndIf}
   ${Do}
     StrCpy $2 0
     StrCpy $1 0
@@ -95,8 +110,10 @@ Function ${un}RemoveMadeFolders
     ${Loop}
   ${LoopWhile} $2 = 1
   DeleteRegKey HKLM "${FOLDERS_KEY}"
+  DeleteRegKey HKLM "${TRACE_KEY}"
   DeleteRegKey /ifempty HKLM "${RECORD_KEY}"
   !insertmacro DELETE_RECORD_PARENTS
+done:
   Pop $2
   Pop $1
   Pop $0

@@ -278,6 +278,23 @@ TEST_F(DemoProgramsTest, SetupWithoutItsPluginInstallsAndUninstalls)
     ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
     EXPECT_EQ(lines[0], (CDemoLogLine{"SETUP", "SETUP.EXE", ""}));
 
+    // While the game runs, its uninstaller removes nothing (4), by an open for appending
+    // in place of the plug-in's test.
+    const std::string game = std::string(kGameFolder) + "\\qzdemo.exe";
+    Environment().Unset("NORVALY_DEMO_QUIET");
+    CProcess& gameProcess = Start(game, "\"" + game + "\"", kGameFolder);
+    Environment().Set("NORVALY_DEMO_QUIET", "1");
+    ASSERT_TRUE(DemoLog().WaitForLines(2));
+    std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
+    ASSERT_TRUE(quiet.has_value());
+    CProcess& held = Start(std::string(kGameFolder) + "\\UNSETUP.EXE", *quiet, kGameFolderRoot);
+    ASSERT_TRUE(held.WaitForExit(CWait::kTimeout));
+    EXPECT_EQ(held.ExitCode(), 4u);
+    ASSERT_NO_FATAL_FAILURE(ExpectInstalled(kGameFolder));
+    gameProcess.Terminate();
+    ASSERT_TRUE(gameProcess.WaitForExit(CWait::kTimeout));
+    ASSERT_TRUE(DemoLog().Clear());
+
     std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
     ASSERT_TRUE(command.has_value());
     CProcess& unsetup = Start(std::string(kGameFolder) + "\\UNSETUP.EXE", *command, kGameFolderRoot);
@@ -285,9 +302,9 @@ TEST_F(DemoProgramsTest, SetupWithoutItsPluginInstallsAndUninstalls)
     ASSERT_TRUE(WaitForUninstaller(kGameFolder)) << "the game is still installed";
     ExpectNothingLeft(kGameFolder, kGameFolderRoot);
     lines = DemoLog().Lines();
-    ASSERT_EQ(lines.size(), 2u) << DemoLog().Text();
-    EXPECT_EQ(lines[1].program, "UNSETUP");
-    EXPECT_EQ(lines[1].folder, "");
+    ASSERT_EQ(lines.size(), 1u) << DemoLog().Text();
+    EXPECT_EQ(lines[0].program, "UNSETUP");
+    EXPECT_EQ(lines[0].folder, "");
 }
 
 // The wizard's pages use the plug-in too (for their pictures): without it they still lead

@@ -1,5 +1,6 @@
 // The start-up log of the demo programs: the file named by <label>_DEMO_LOG, to which SETUP,
-// the game's stand-in (QZDEMO on the Norvaly disc) and UNSETUP each append "<PROGRAM>|<command line>|<current directory>" and CRLF.
+// the game's stand-in (QZDEMO on the Norvaly disc) and UNSETUP each append
+// "<PROGRAM>|<command line>|<current directory>" and CRLF.
 // It shows exactly how the launcher handed over.
 #pragma once
 

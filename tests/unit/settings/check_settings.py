@@ -22,7 +22,7 @@ GOOD = [
     "publisher = Haldane Spiele",
     "program = MURB.EXE",
     "files = game",
-    "record_key = SOFTWARE\\Haldane\\Muerbeck\\Setup",
+    "record_key = SOFTWARE\\Haldane\\Muerbeck\\Spiel",
     "mutex = HaldaneMurbeckLauncher",
     "disc_label = MUERBECK",
 ]
@@ -71,6 +71,9 @@ CASES = [
     ("a record key beside which the folders cannot be noted",
      with_value("record_key", "SOFTWARE\\Haldane\\Folders"), GOOD_LINE["record_key"],
      "record_key", "Folders"),
+    ("a record key where the setup notes its install",
+     with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck\\Setup"), GOOD_LINE["record_key"],
+     "record_key", "Setup"),
     ("a record key too long for the registry",
      with_value("record_key", "SOFTWARE\\Haldane\\" + "x" * 250), GOOD_LINE["record_key"],
      "record_key", "holds 255"),
@@ -175,10 +178,12 @@ def main():
             with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
                 nsh = f.read()
             # The folders outermost first, then deepest first, then the files but the program,
-            # which the setup takes from GAME_EXE.
-            order = [line.split('"')[1] for line in nsh.splitlines() if line.startswith("  !insertmacro")]
-            want = ["Daten", "Daten\\Karten", "Daten\\Karten", "Daten", "Daten\\Karten\\Nord.map",
-                    "Daten\\welt.dat", "LIESMICH.TXT"]
+            # which the setup takes from GAME_EXE, and those again, numbered from 1.
+            order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")]
+            files = ['"Daten\\Karten\\Nord.map"', '"Daten\\welt.dat"', '"LIESMICH.TXT"']
+            want = ['"Daten"', '"Daten\\Karten"', '"Daten\\Karten"', '"Daten"']
+            want += [name + ' "%s"' % os.path.join(folder, "game", *name.strip('"').split("\\")) for name in files]
+            want += ["%d %s" % (number, name) for number, name in enumerate(files, 1)]
             if '  !define GAME_EXE "%s"' % os.path.join(folder, "game", "MURB.EXE") not in nsh.splitlines():
                 faults.append("the setup does not take the game's program from its folder")
             if order != want:
@@ -186,7 +191,7 @@ def main():
             with open(os.path.join(output, "DiscSettings.h"), encoding="ascii") as f:
                 header = f.read()
             for row in ('#define DISC_GAME "M\\374rbeck"',
-                        '#define DISC_RECORD_CHAIN "SOFTWARE", "Haldane", "Muerbeck", "Setup"',
+                        '#define DISC_RECORD_CHAIN "SOFTWARE", "Haldane", "Muerbeck", "Spiel"',
                         '#define DISC_INSTALL_CAPTION "Install M\\374rbeck"',
                         '#define DISC_LOG_VARIABLE "MUERBECK_DEMO_LOG"'):
                 if row not in header.splitlines():

@@ -29,6 +29,8 @@ cases=(
   "bash scripts/bench.sh|--paints x|2|bench: --paints takes a whole number of 1 or more, not \"x\""
   "bash scripts/bootstrap.sh|--help|0|"
   "bash scripts/bootstrap.sh|--bogus|2|bootstrap: unknown option: --bogus"
+  "bash scripts/build-runtime.sh|--help|0|"
+  "bash scripts/build-runtime.sh|--print-dir --bogus|2|build-runtime: unknown option: --bogus"
   "/usr/bin/python3 res/art/make_art.py|--help|0|"
   "/usr/bin/python3 res/art/make_art.py|--bogus|2|make_art: unknown option: --bogus"
 )

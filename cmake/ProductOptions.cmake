@@ -9,6 +9,12 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 STRICT NOMINMAX)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffunction-sections -fdata-sections)
 
+# Code for the 486 and every later processor: Debian's i686 compiler targets the Pentium Pro
+# by default, whose CMOVcc the 486, Pentium, K5, K6 and WinChip that ran Windows 95 to ME
+# fault on. Named for the link as well: whole-program optimisation generates the code there.
+set(PRODUCT_CPU_OPTIONS -march=i486 -mtune=generic)
+add_compile_options(${PRODUCT_CPU_OPTIONS})
+
 set(PRODUCT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 # The linker script of every program: the toolchain's default (`ld --verbose`) with the
@@ -36,7 +42,7 @@ make_product_link_script("${UNWIND_TABLES_DROPPED}" ${PRODUCT_LINK_SCRIPT})
 
 # Reproducible, self-contained executables: no link timestamp, no runtime DLLs beyond the
 # system's own, unused sections dropped, the script above.
-set(PRODUCT_LINK_OPTIONS -static -static-libgcc -static-libstdc++
+set(PRODUCT_LINK_OPTIONS ${PRODUCT_CPU_OPTIONS} -static -static-libgcc -static-libstdc++
     -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--build-id=none
     -Wl,-T,${PRODUCT_LINK_SCRIPT})
 

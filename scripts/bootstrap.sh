@@ -2,8 +2,9 @@
 # Usage: bash scripts/bootstrap.sh [--help]
 #
 # Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
-# i686 cross compiler, NSIS for the demo setup, xorriso for the disc image, 32- and 64-bit
-# Wine, a virtual display, CMake, GoogleTest's sources and ImageMagick for screenshots.
+# i686 cross compiler and the source of its runtime, NSIS for the demo setup, xorriso for
+# the disc image, 7-Zip to unpack the setup, 32- and 64-bit Wine, a virtual display, CMake,
+# GoogleTest's sources and ImageMagick for screenshots.
 # Only Debian's packages; quick and silent when all is there. Needs root or sudo when
 # something is missing. run.sh, test.sh and bench.sh call it first.
 set -euo pipefail
@@ -12,6 +13,8 @@ take_no_options "$@"
 
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
+  gcc-12-source                                 # the compiler's runtime, rebuilt for the 486 (build-runtime.sh)
+  p7zip-full                                    # 7z: the instruction audit unpacks SETUP.EXE
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
   wine64                                        # the 64-bit prefix of the test matrix (WoW64)
   nsis nsis-doc                                 # makensis: the demo SETUP.EXE, the import check's tiny setups; its manual

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The disc on a simulated 486: copies of INSTALL.EXE and qzdemo.exe, and a SETUP.EXE that
+# makensis builds, as the product tree does, from a copy of its NSIS folder and game in
+# which every instruction beyond the 486 begins with UD2 (simulate-486.py). Each copy must
+# equal the program of the disc byte for byte: then what the end-to-end tests run is what a
+# 486 runs. A copy that differs is named with the count of instructions made to fault.
+#
+#   bash check-simulated-disc.sh ROOT PRODUCT_BIN MAKENSIS WORK
+set -euo pipefail
+root=$1 product=$2 makensis=$3 work=$4
+simulate="python3 $root/tests/unit/program/simulate-486.py"
+rm -rf "$work"
+mkdir -p "$work"
+cp -a "$product/demo/nsis-486" "$work/nsis"
+# Every 32-bit program file of the folder (Include and Contrib are links to makensis's own;
+# the 64-bit files run on 64-bit processors only, which all have what a 486 lacks).
+while IFS= read -r -d '' file; do
+  if [ "$(head -c 2 "$file" | tr -d '\0')" = MZ ]; then
+    $simulate "$file" "$file.sim" >/dev/null
+    mv "$file.sim" "$file"
+  fi
+done < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f ! -name '*amd64*' \
+           ! -path '*/amd64-*' -print0)
+$simulate "$product/demo/qzdemo.exe" "$work/qzdemo.exe" >/dev/null
+$simulate "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" >/dev/null
+# The game keeps its time, which the setup stores with it.
+touch -r "$product/demo/qzdemo.exe" "$work/qzdemo.exe"
+NSISDIR="$work/nsis" "$makensis" -V2 -WX -INPUTCHARSET UTF8 -DOUTFILE="$work/SETUP.EXE" \
+  -DGAME_EXE="$work/qzdemo.exe" "$root/demo/Setup.nsi" >/dev/null
+failures=0
+for pair in "app/INSTALL.EXE|INSTALL.EXE" "demo/qzdemo.exe|qzdemo.exe" "demo/SETUP.EXE|SETUP.EXE"; do
+  IFS='|' read -r original copy <<<"$pair"
+  if cmp -s "$product/$original" "$work/$copy"; then
+    echo "simulated copy equals the original: $original"
+  else
+    echo "FAIL: the simulated copy of $original differs from it" >&2
+    failures=$((failures + 1))
+  fi
+done
+rm -rf "$work"
+[ "$failures" = 0 ]

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The disc on a simulated 486: copies of INSTALL.EXE and qzdemo.exe, and a SETUP.EXE that
-# makensis builds, as the product tree does, from a copy of its NSIS folder and game in
-# which every instruction beyond the 486 begins with UD2 (simulate-486.py). Each copy must
+# The disc on a simulated 486: copies of INSTALL.EXE and the game's stand-in, and a
+# SETUP.EXE that makensis builds, as the product tree does, from a copy of its NSIS folder
+# and game in which every instruction beyond the 486 begins with UD2 (simulate-486.py). Each copy must
 # equal the program of the disc byte for byte: then what the end-to-end tests run is what a
 # 486 runs. A copy that differs is named with the count of instructions made to fault.
 #
-#   bash check-simulated-disc.sh ROOT PRODUCT_BIN MAKENSIS WORK
+#   bash check-simulated-disc.sh ROOT PRODUCT_BIN MAKENSIS WORK DISC_NSH PROGRAM
+# (DISC_NSH: the disc's settings for makensis; PROGRAM: the game's program, the stand-in.)
 set -euo pipefail
-root=$1 product=$2 makensis=$3 work=$4
+root=$1 product=$2 makensis=$3 work=$4 disc_nsh=$5 program=$6
 simulate="python3 $root/tests/unit/program/simulate-486.py"
 rm -rf "$work"
 mkdir -p "$work"
@@ -21,14 +22,14 @@ while IFS= read -r -d '' file; do
   fi
 done < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f ! -name '*amd64*' \
            ! -path '*/amd64-*' -print0)
-$simulate "$product/demo/qzdemo.exe" "$work/qzdemo.exe" >/dev/null
+$simulate "$product/demo/$program" "$work/$program" >/dev/null
 $simulate "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" >/dev/null
 # The game keeps its time, which the setup stores with it.
-touch -r "$product/demo/qzdemo.exe" "$work/qzdemo.exe"
+touch -r "$product/demo/$program" "$work/$program"
 NSISDIR="$work/nsis" "$makensis" -V2 -WX -INPUTCHARSET UTF8 -DOUTFILE="$work/SETUP.EXE" \
-  -DGAME_EXE="$work/qzdemo.exe" "$root/demo/Setup.nsi" >/dev/null
+  -DDISC_NSH="$disc_nsh" -DGAME_EXE="$work/$program" "$root/demo/Setup.nsi" >/dev/null
 failures=0
-for pair in "app/INSTALL.EXE|INSTALL.EXE" "demo/qzdemo.exe|qzdemo.exe" "demo/SETUP.EXE|SETUP.EXE"; do
+for pair in "app/INSTALL.EXE|INSTALL.EXE" "demo/$program|$program" "demo/SETUP.EXE|SETUP.EXE"; do
   IFS='|' read -r original copy <<<"$pair"
   if cmp -s "$product/$original" "$work/$copy"; then
     echo "simulated copy equals the original: $original"

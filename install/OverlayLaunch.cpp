@@ -59,6 +59,44 @@ BOOL WINAPI ShellExecuteFromShell32(SHELLEXECUTEINFOA* pInfo)
     return pfn != nullptr && pfn(pInfo);
 }
 
+// ShellExecuteEx may hand the file to shell extensions, COM objects that expect their
+// caller's thread in a single-threaded apartment, and may start DDE conversations for OLE1
+// servers that can hang the call: as the shell's documentation asks, the thread enters an
+// apartment with OLE1 DDE disabled for the call, and leaves it after. ole32 is loaded here
+// (it is not in the import table, so a normal start does not load it), and stays loaded,
+// as shell32 does.
+class CShellApartment {
+public:
+    CShellApartment()
+    {
+        HMODULE hOle = ::LoadLibraryA("ole32.dll");
+        if (hOle == nullptr)
+            return;
+        using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
+        auto pfnInitialize = reinterpret_cast<CoInitializeExFn>(
+            reinterpret_cast<void*>(::GetProcAddress(hOle, "CoInitializeEx")));
+        auto pfnUninitialize = reinterpret_cast<CoUninitializeFn>(
+            reinterpret_cast<void*>(::GetProcAddress(hOle, "CoUninitialize")));
+        // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE. S_FALSE (already in such an
+        // apartment) is balanced as S_OK is; a thread in another kind of apartment keeps it.
+        const DWORD kApartmentWithoutOle1Dde = 0x2 | 0x4;
+        if (pfnInitialize != nullptr && pfnUninitialize != nullptr &&
+            SUCCEEDED(pfnInitialize(nullptr, kApartmentWithoutOle1Dde)))
+            m_pfnUninitialize = pfnUninitialize;
+    }
+    CShellApartment(const CShellApartment&) = delete;
+    CShellApartment& operator=(const CShellApartment&) = delete;
+    ~CShellApartment()
+    {
+        if (m_pfnUninitialize != nullptr)
+            m_pfnUninitialize();
+    }
+
+private:
+    using CoUninitializeFn = void(WINAPI*)();
+    CoUninitializeFn m_pfnUninitialize = nullptr;
+};
+
 // The shell is given the file as the launch resolved it, as a full path: a relative name it
 // would also look for along the search path. ERROR_SUCCESS once the program has started,
 // else the shell's error (ERROR_CANCELLED when the user declines the consent prompt), taken
@@ -86,6 +124,8 @@ DWORD ExecuteThroughShell(const char* pszModule, const char* pszCommandLine, HWN
     info.lpParameters = strParameters.IsEmpty() ? nullptr : static_cast<const char*>(strParameters);
     info.lpDirectory = szDirectory;
     info.nShow = SW_SHOWNORMAL;
+    // Left after the error is taken: leaving the apartment may change the thread's last error.
+    CShellApartment apartment;
     if (starter.pfnShellExecuteEx(&info))
         return ERROR_SUCCESS;
     return ::GetLastError();

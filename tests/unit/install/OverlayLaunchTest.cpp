@@ -110,6 +110,8 @@ struct CStarts {
     int nShell = 0;
     SHELLEXECUTEINFOA info = {};
     std::string file, parameters, directory;
+    // What the thread's apartment answered a multithreaded one, during the shell's call.
+    HRESULT hrMultithreaded = S_OK;
 };
 CStarts s_starts;
 
@@ -131,6 +133,9 @@ BOOL WINAPI DeclineShellExecute(SHELLEXECUTEINFOA* pInfo)
     s_starts.file = pInfo->lpFile ? pInfo->lpFile : "(null)";
     s_starts.parameters = pInfo->lpParameters ? pInfo->lpParameters : "(null)";
     s_starts.directory = pInfo->lpDirectory ? pInfo->lpDirectory : "(null)";
+    s_starts.hrMultithreaded = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(s_starts.hrMultithreaded))
+        ::CoUninitialize();
     ::SetLastError(s_starts.dwShellError);
     return FALSE;
 }
@@ -177,6 +182,22 @@ TEST_F(OverlayLaunchTest, ElevationGoesThroughTheShellAndADeclineChangesNothing)
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_ASSOCIATION),
               OverlayLaunch(MakeInstallRequest(), hWndDialog, kRefusingStarter));
     EXPECT_EQ(1, s_starts.nShell);
+}
+
+// The shell is called from a single-threaded apartment (a multithreaded one is refused
+// then), which the thread leaves after the call: afterwards it can enter one afresh. The
+// decline's error still reaches the caller.
+TEST_F(OverlayLaunchTest, TheShellIsCalledInAnApartmentOfItsOwn)
+{
+    s_starts = CStarts();
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CANCELLED),
+              OverlayLaunch(MakeInstallRequest(), nullptr, kRefusingStarter));
+    ASSERT_EQ(1, s_starts.nShell);
+    EXPECT_EQ(RPC_E_CHANGED_MODE, s_starts.hrMultithreaded);
+    HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(S_OK, hr) << "the apartment of the shell's call was not left";
+    if (SUCCEEDED(hr))
+        ::CoUninitialize();
 }
 
 // The game never goes through the shell, and no other refusal of the plain launch does:

@@ -117,10 +117,16 @@ TEST(SetupPlugins, NoneNeedsACRuntimeDllButThoseTheSetupDoesWithout)
     EXPECT_TRUE(found.unread.empty()) << Lines(found.unread);
     int cCalled = 0;
     for (const NsisPlugin& plugin : found.plugins) {
+        // NSIS's own plug-ins, or ours, which the setup's script adds to makensis's.
         std::string path = std::string(NSIS_ANSI_PLUGINS) + "/" + plugin.name + ".dll";
         PeImage image;
         std::string error;
-        if (!ReadProgram(path, image, error)) {
+        bool bRead = ReadProgram(path, image, error);
+        if (!bRead) {
+            image = PeImage();
+            bRead = ReadProgram(std::string(OWN_PLUGINS) + "/" + plugin.name + ".dll", image, error);
+        }
+        if (!bRead) {
             // A header's name alone (LogicLib.nsh) names no plug-in; a call does.
             EXPECT_FALSE(plugin.IsCalled()) << plugin.name << " is called, but: " << error;
             continue;

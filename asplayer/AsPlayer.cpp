@@ -1,7 +1,9 @@
 // AsPlayer.dll, the setup's plug-in that starts the game from the finish page as the player:
 //
-//   AsPlayer::Start FILE DIRECTORY    pushes "desktop", "direct" or "failed"
+//   AsPlayer::Start [/direct] FILE DIRECTORY    pushes "desktop", "direct" or "failed"
 //
+// /direct: never through the desktop's shell (the program then inherits the setup's
+// environment, which the shell's start does not pass on).
 // The plug-in interface of an ANSI NSIS setup: the function's arguments are popped from
 // NSIS's stack of strings, its answer pushed there. Linked without a C runtime (the setup
 // unpacks it on every Windows from 95 on); its only import is kernel32.
@@ -111,8 +113,14 @@ __declspec(dllexport) void __cdecl Start(HWND hwndParent, int cchString, char* p
     char szFile[MAX_PATH];
     char szDirectory[MAX_PATH];
     const char* pszRoute = "failed";
-    if (Pop(ppStackTop, szFile, MAX_PATH) && Pop(ppStackTop, szDirectory, MAX_PATH)) {
-        switch (StartAsPlayer(szFile, szDirectory, kSystem)) {
+    bool bDirectOnly = false;
+    bool bRead = Pop(ppStackTop, szFile, MAX_PATH);
+    if (bRead && ::lstrcmpiA(szFile, "/direct") == 0) {
+        bDirectOnly = true;
+        bRead = Pop(ppStackTop, szFile, MAX_PATH);
+    }
+    if (bRead && Pop(ppStackTop, szDirectory, MAX_PATH)) {
+        switch (StartAsPlayer(szFile, szDirectory, bDirectOnly, kSystem)) {
         case kStartedThroughDesktop: pszRoute = "desktop"; break;
         case kStartedDirectly: pszRoute = "direct"; break;
         case kNotStarted: break;

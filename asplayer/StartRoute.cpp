@@ -1,9 +1,10 @@
 // The choice of route for starting the game as the player.
 #include "asplayer/StartRoute.h"
 
-StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, const StartSystem& system)
+StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, bool bDirectOnly,
+                         const StartSystem& system)
 {
-    if (system.pfnIsElevated() && system.pfnStartThroughDesktop(pszFile, pszDirectory))
+    if (!bDirectOnly && system.pfnIsElevated() && system.pfnStartThroughDesktop(pszFile, pszDirectory))
         return kStartedThroughDesktop;
     // Started directly from an elevated setup, the game runs as the administrator: its saves
     // go to another profile, but the player still gets the game the page promised.

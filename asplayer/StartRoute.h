@@ -23,5 +23,7 @@ enum StartRoute {
 // Starts pszFile with pszDirectory as its current directory. Elevated, through the desktop's
 // shell, so that the game's settings and saves land in the player's profile; where that
 // shell cannot be reached, and wherever the setup is not elevated (Windows 95 to XP, or a
-// setup started by an administrator without elevation), directly.
-StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, const StartSystem& system);
+// setup started by an administrator without elevation), directly. bDirectOnly: directly in
+// any case (a caller whose environment the program must inherit: the shell's is its own).
+StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, bool bDirectOnly,
+                         const StartSystem& system);

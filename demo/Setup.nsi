@@ -2,7 +2,8 @@
 ; from demo/CMakeLists.txt with the disc's DiscSettings.nsh (cmake/DiscSettings.py makes it
 ; from the disc's settings: its names, texts, pictures and the game's files):
 ;   makensis -INPUTCHARSET UTF8 -DOUTFILE=<setup> -DDISC_NSH=<DiscSettings.nsh>
-;            [-DGAME_EXE=<the stand-in game>] Setup.nsi
+;            [-DGAME_EXE=<the stand-in game>] -DASPLAYER_DIR=<folder of AsPlayer.dll>
+;            [-DSIGN_COMMAND=<signing command>] Setup.nsi
 ;
 ; The setup installs the game to %ProgramFiles%\<DEFAULT_FOLDER> (32-bit view), writes the
 ; install log UNSETUP.LOG, the Start menu folder MENU_FOLDER (all users) with the game and
@@ -83,6 +84,17 @@ ManifestSupportedOS all
 !endif
 !ifndef GAME_EXE
   !error "GAME_EXE (the game's program) must be defined"
+!endif
+!ifndef ASPLAYER_DIR
+  !error "ASPLAYER_DIR (the folder of the plug-in AsPlayer.dll) must be defined"
+!endif
+; The finish page's plug-in that starts the game as the player (asplayer/).
+!addplugindir /x86-ansi "${ASPLAYER_DIR}"
+; A signed build (the build passes SIGN_COMMAND): the setup once it is written, and the
+; uninstaller before it is stored in the setup. A failed signature fails the build.
+!ifdef SIGN_COMMAND
+  !finalize '${SIGN_COMMAND} "%1"' = 0
+  !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
 !endif
 
 !include LogicLib.nsh

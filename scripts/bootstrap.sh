@@ -4,7 +4,8 @@
 # Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
 # i686 cross compiler and the source of its runtime, NSIS for the demo setup, xorriso for
 # the disc image, 7-Zip to unpack the setup, 32- and 64-bit Wine, a virtual display, CMake,
-# GoogleTest's sources and ImageMagick for screenshots.
+# GoogleTest's sources, ImageMagick for screenshots, and osslsigncode and openssl for
+# signed builds.
 # Only Debian's packages; quick and silent when all is there. Needs root or sudo when
 # something is missing. run.sh, test.sh and bench.sh call it first.
 set -euo pipefail
@@ -27,6 +28,8 @@ packages=(
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock
   python3                                       # the disc's settings (cmake/DiscSettings.py); res/art/make_art.py
+  nsis-pluginapi                                # the plug-in interface of NSIS, for asplayer/AsPlayer.dll
+  osslsigncode openssl                          # the publisher's signature; the signing tests' CA and checks
 )
 
 missing=()

@@ -456,10 +456,24 @@ Function MakeStartMenu
 FunctionEnd
 
 ; "<game> jetzt starten" on the finish page: the game with its folder as current directory,
-; as the launcher starts it (Exec starts it in the output folder).
+; as the launcher starts it, and as the player: the setup runs elevated, maybe as another
+; account than the player's, and the game's settings and saves belong in the player's
+; profile (AsPlayer.dll, from asplayer/). It answers which way it took ("desktop", "direct"
+; or "failed"). A game started by the desktop's shell has the shell's environment, so where
+; the tests read the game's log (LOG_VARIABLE, which it must inherit), the setup starts it
+; directly.
 Function StartGameNow
-  SetOutPath $INSTDIR
-  Exec '"$INSTDIR\${GAME_FILE}"'
+  Push $0
+  Push ${LOG_VARIABLE}
+  Call IsEnvSet
+  Pop $0
+  ${If} $0 = 1
+    AsPlayer::Start /direct "$INSTDIR\${GAME_FILE}" "$INSTDIR"
+  ${Else}
+    AsPlayer::Start "$INSTDIR\${GAME_FILE}" "$INSTDIR"
+  ${EndIf}
+  Pop $0
+  Pop $0
 FunctionEnd
 
 Section "${GAME}" SectionGame

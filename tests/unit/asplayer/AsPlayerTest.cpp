@@ -41,25 +41,30 @@ const StartSystem kFake = { &FakeIsElevated, &FakeDesktop, &FakeDirect };
 TEST(StartRouteTest, ElevatedThroughTheDesktopElseDirectly)
 {
     struct Case {
-        bool bElevated, bDesktopStarts, bDirectStarts;
+        bool bElevated, bDirectOnly, bDesktopStarts, bDirectStarts;
         StartRoute expected;
         int nDesktopCalls, nDirectCalls;
     };
     const Case kCases[] = {
         // 95 to XP, or an administrator's setup without elevation: as the player already.
-        { false, true, true, kStartedDirectly, 0, 1 },
-        { false, true, false, kNotStarted, 0, 1 },
+        { false, false, true, true, kStartedDirectly, 0, 1 },
+        { false, false, true, false, kNotStarted, 0, 1 },
         // Vista to 11, elevated: the desktop's shell, which runs as the player.
-        { true, true, true, kStartedThroughDesktop, 1, 0 },
+        { true, false, true, true, kStartedThroughDesktop, 1, 0 },
         // No desktop shell to reach (another shell, none running): as before.
-        { true, false, true, kStartedDirectly, 1, 1 },
-        { true, false, false, kNotStarted, 1, 1 },
+        { true, false, false, true, kStartedDirectly, 1, 1 },
+        { true, false, false, false, kNotStarted, 1, 1 },
+        // Asked to start it directly: never the shell.
+        { true, true, true, true, kStartedDirectly, 0, 1 },
+        { true, true, true, false, kNotStarted, 0, 1 },
     };
     for (const Case& c : kCases) {
         g_fake = { c.bElevated, c.bDesktopStarts, c.bDirectStarts, 0, 0, "", "" };
-        SCOPED_TRACE(testing::Message() << "elevated " << c.bElevated << ", desktop starts "
-                                        << c.bDesktopStarts << ", direct starts " << c.bDirectStarts);
-        EXPECT_EQ(c.expected, StartAsPlayer("C:\\Norvaly Demo\\qzdemo.exe", "C:\\Norvaly Demo", kFake));
+        SCOPED_TRACE(testing::Message() << "elevated " << c.bElevated << ", direct only "
+                                        << c.bDirectOnly << ", desktop starts " << c.bDesktopStarts
+                                        << ", direct starts " << c.bDirectStarts);
+        EXPECT_EQ(c.expected, StartAsPlayer("C:\\Norvaly Demo\\qzdemo.exe", "C:\\Norvaly Demo",
+                                            c.bDirectOnly, kFake));
         EXPECT_EQ(c.nDesktopCalls, g_fake.nDesktopCalls);
         EXPECT_EQ(c.nDirectCalls, g_fake.nDirectCalls);
         EXPECT_EQ("C:\\Norvaly Demo\\qzdemo.exe", g_fake.file);
@@ -112,44 +117,66 @@ std::string WaitForStartedLine(const std::string& path)
 
 using PluginFunction = void(__cdecl*)(HWND, int, char*, stack_t**, void*);
 
+PluginFunction LoadStart(HMODULE& hPlugin)
+{
+    hPlugin = ::LoadLibraryA(ASPLAYER_DLL);
+    if (hPlugin == nullptr)
+        return nullptr;
+    return reinterpret_cast<PluginFunction>(reinterpret_cast<void*>(::GetProcAddress(hPlugin, "Start")));
+}
+
 // The plug-in as the setup carries it: loaded, Start called with the game and its folder
 // (a folder with a blank, as "Program Files"), and the game started in that folder with its
-// quoted path as the command line. Wine's processes hold an administrator's elevated token
-// but Wine's shell lists no desktop window: the direct route.
+// quoted path as the command line. With /direct, the plain route. Without it, Wine's
+// processes hold an elevated administrator's token, so the plug-in asks the desktop's shell
+// first; whether this test program reaches that shell depends on its desktop, so either
+// route counts there, as long as the game starts as the finish page starts it.
 TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
 {
+    struct Case {
+        const char* pszOption;
+        const char* pszRoutes;   // the answers that count, separated by "|"
+    };
+    const Case kCases[] = {
+        { "/direct", "|direct|" },
+        { nullptr, "|desktop|direct|" },
+    };
     char szTemp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szTemp);
     std::string folder = std::string(szTemp) + "as player test";
     ::CreateDirectoryA(folder.c_str(), nullptr);
     std::string game = folder + "\\qzdemo.exe";
     std::string log = folder + "\\started.log";
-    ::DeleteFileA(log.c_str());
     ASSERT_TRUE(::CopyFileA(START_LOGGER, game.c_str(), FALSE));
+    HMODULE hPlugin = nullptr;
+    PluginFunction pfnStart = LoadStart(hPlugin);
+    ASSERT_NE(nullptr, pfnStart) << ASPLAYER_DLL;
 
-    HMODULE hPlugin = ::LoadLibraryA(ASPLAYER_DLL);
-    ASSERT_NE(nullptr, hPlugin) << ASPLAYER_DLL;
-    PluginFunction pfnStart = reinterpret_cast<PluginFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(hPlugin, "Start")));
-    ASSERT_NE(nullptr, pfnStart);
-    char szVariables[kStringSize * 25] = {};
-    stack_t* pTop = nullptr;
-    Push(&pTop, "below");
-    Push(&pTop, folder);
-    Push(&pTop, game);
-    pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
-    EXPECT_EQ("direct", Pop(&pTop));
-    EXPECT_EQ("below", Pop(&pTop));   // the two arguments taken, nothing else
-    EXPECT_EQ(nullptr, pTop);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszOption ? c.pszOption : "(no option)");
+        ::DeleteFileA(log.c_str());
+        char szVariables[kStringSize * 25] = {};
+        stack_t* pTop = nullptr;
+        Push(&pTop, "below");
+        Push(&pTop, folder);
+        Push(&pTop, game);
+        if (c.pszOption != nullptr)
+            Push(&pTop, c.pszOption);
+        pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
+        std::string route = Pop(&pTop);
+        EXPECT_NE(std::string::npos, std::string(c.pszRoutes).find("|" + route + "|")) << route;
+        EXPECT_EQ("below", Pop(&pTop));   // the arguments taken, nothing else
+        EXPECT_EQ(nullptr, pTop);
+
+        std::string line = WaitForStartedLine(log);
+        ASSERT_FALSE(line.empty()) << "the game did not start";
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        std::string expected = game + "|\"" + game + "\"|" + folder + "|";
+        std::transform(expected.begin(), expected.end(), expected.begin(), ::tolower);
+        EXPECT_EQ(0u, lower.find(expected)) << line;
+    }
     ::FreeLibrary(hPlugin);
-
-    std::string line = WaitForStartedLine(log);
-    ASSERT_FALSE(line.empty()) << "the game did not start";
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    std::string expected = game + "|\"" + game + "\"|" + folder + "|";
-    std::transform(expected.begin(), expected.end(), expected.begin(), ::tolower);
-    EXPECT_EQ(0u, lower.find(expected)) << line;
 
     // The logger has ended once its line is there, but Wine may hold its file a moment.
     for (int nTry = 0; nTry < 500 && !::DeleteFileA(game.c_str()); ++nTry)
@@ -161,16 +188,18 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
 // Called with no arguments (a script fault), the plug-in starts nothing and says so.
 TEST(AsPlayerPluginTest, AnswersFailedWithoutArguments)
 {
-    HMODULE hPlugin = ::LoadLibraryA(ASPLAYER_DLL);
-    ASSERT_NE(nullptr, hPlugin) << ASPLAYER_DLL;
-    PluginFunction pfnStart = reinterpret_cast<PluginFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(hPlugin, "Start")));
-    ASSERT_NE(nullptr, pfnStart);
-    char szVariables[kStringSize * 25] = {};
-    stack_t* pTop = nullptr;
-    pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
-    EXPECT_EQ("failed", Pop(&pTop));
-    EXPECT_EQ(nullptr, pTop);
+    HMODULE hPlugin = nullptr;
+    PluginFunction pfnStart = LoadStart(hPlugin);
+    ASSERT_NE(nullptr, pfnStart) << ASPLAYER_DLL;
+    for (bool bOption : { false, true }) {
+        char szVariables[kStringSize * 25] = {};
+        stack_t* pTop = nullptr;
+        if (bOption)
+            Push(&pTop, "/direct");
+        pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
+        EXPECT_EQ("failed", Pop(&pTop));
+        EXPECT_EQ(nullptr, pTop);
+    }
     ::FreeLibrary(hPlugin);
 }
 

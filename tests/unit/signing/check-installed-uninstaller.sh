@@ -8,9 +8,20 @@
 set -euo pipefail
 work=$1
 : "${WINEPREFIX:?run the tests through scripts/test.sh}"
-folder='C:\norvaly-signed'
-unix_folder="$WINEPREFIX/drive_c/norvaly-signed"
+# No "-" in the name: the uninstaller's option parsing would take "-s..." for a switch.
+folder='C:\NorvalySigned'
+unix_folder="$WINEPREFIX/drive_c/NorvalySigned"
 rm -rf "$unix_folder"
+# Whatever happens, the prefix is left without the record and the entry.
+leave_no_install() {
+  if [ -e "$unix_folder" ]; then
+    wine reg delete 'HKLM\SOFTWARE\Kalmora\Norvaly' /f >/dev/null 2>&1 || true
+    wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Norvaly' /f \
+      >/dev/null 2>&1 || true
+    rm -rf "$unix_folder"
+  fi
+}
+trap leave_no_install EXIT
 
 status=0
 wine "$work/disc/SETUP.EXE" /S "/D=$folder" </dev/null >"$work/install.log" 2>&1 || status=$?

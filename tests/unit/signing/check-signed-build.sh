@@ -74,11 +74,17 @@ for dir in disc setup; do
     fi
   done < <(find "$work/$dir" -type f -print0 | sort -z)
 done
-# What must be among them: the launcher, the setup, the game, the uninstaller, the plug-ins.
-for file in disc/INSTALL.EXE disc/SETUP.EXE setup/UNSETUP.EXE 'setup/$TEMP/qzdemo.exe' \
-            'setup/$PLUGINSDIR/System.dll'; do
+# What must be among them: the launcher and the setup on the disc; in the setup the game,
+# the uninstaller and the plug-ins, wherever 7z puts them.
+for file in disc/INSTALL.EXE disc/SETUP.EXE; do
   if [ ! -f "$work/$file" ]; then
     echo "MISSING: $file"
+    fail=1
+  fi
+done
+for name in qzdemo.exe UNSETUP.EXE System.dll AsPlayer.dll; do
+  if [ -z "$(find "$work/setup" -type f -name "$name")" ]; then
+    echo "MISSING in SETUP.EXE: $name"
     fail=1
   fi
 done

@@ -3,6 +3,7 @@
 # (make-test-pki.sh) and osslsigncode's offline timestamp authority, and checks:
 #  - every program on the disc image and every program and DLL inside SETUP.EXE verifies
 #    against that CA, SHA-256, timestamped;
+#  - the signed launcher keeps its run-from-swap flag and a right header checksum;
 #  - a changed byte is refused;
 #  - the password stands nowhere: not in the build tree, not in the build's output, not on
 #    the command line of any openssl, osslsigncode or makensis that the build ran (each is
@@ -89,6 +90,13 @@ for name in qzdemo.exe UNSETUP.EXE System.dll AsPlayer.dll; do
   fi
 done
 echo "programs and DLLs checked: $checked"
+
+# The signature came last: the signed launcher is still marked to run from swap, with a
+# right header checksum, as the unsigned one (the program check of tests/unit/program).
+if ! bash "$here/../program/check-program-file.sh" "$work/disc/INSTALL.EXE"; then
+  echo "THE SIGNED LAUNCHER FAILS THE PROGRAM CHECK"
+  fail=1
+fi
 
 # One changed byte in the middle of the launcher's code: refused.
 cp "$work/disc/INSTALL.EXE" "$work/changed.exe"

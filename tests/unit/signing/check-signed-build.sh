@@ -33,7 +33,9 @@ done
 
 log=$work/build.log
 status=0
-env PATH="$shims:$PATH" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt" \
+# Offline: a publisher's timestamp server from the caller's environment stays out.
+env -u SIGN_TIMESTAMP_URL \
+    PATH="$shims:$PATH" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt" \
     SIGN_TSA_CERTS="$pki/tsa-chain.pem" SIGN_TSA_KEY="$pki/tsa.key" \
   bash -c 'cmake -S "$1" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$1/cmake/toolchain-mingw32.cmake" \
              -DCMAKE_BUILD_TYPE=Release &&

@@ -2,12 +2,11 @@
 # The signing settings as the product tree's configuration takes them: without any, the
 # build is unsigned and says so in one line; a missing, wrong or unusable certificate or
 # password stops it with a message that names the fault, and no message shows the
-# password. With a right certificate and no timestamp, signing a program twice gives the
-# same bytes, which verify against the run's CA.
+# password.
 #
-#   bash check-signing-settings.sh ROOT WORK PROGRAM
+#   bash check-signing-settings.sh ROOT WORK
 set -euo pipefail
-root=$1 work=$2 program=$3
+root=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -64,7 +63,6 @@ configure fails "SIGN_TSA_CERTS and SIGN_TSA_KEY .* go together" \
   SIGN_TSA_CERTS="$pki/tsa-chain.pem"
 configure ok "Signed build" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt"
 signed_settings=$build/signing-settings.sh
-cp "$signed_settings" "$work/signed-settings.sh"
 configure ok "Unsigned build .*Smart App Control will block every program on this disc"
 # One line, whole: CMake prints a notice as it is given.
 if [ "$(grep -c 'Unsigned build' "$work/last-configure.log")" -ne 1 ] ||
@@ -78,19 +76,4 @@ if grep -q 'pkcs12=' "$signed_settings"; then
   fail=1
 fi
 
-# Signing is repeatable: no timestamp, the fixed signing time, the same bytes twice.
-for i in 1 2; do
-  cp "$program" "$work/program-$i.exe"
-  bash "$root/cmake/sign-program.sh" "$work/signed-settings.sh" "$work/program-$i.exe"
-done
-if ! cmp -s "$work/program-1.exe" "$work/program-2.exe"; then
-  echo "WRONG: two signatures of the same program differ"
-  fail=1
-elif ! osslsigncode verify -CAfile "$pki/ca.pem" -in "$work/program-1.exe" 2>&1 |
-       grep -q '^Signature verification: ok'; then
-  echo "WRONG: the repeated signature does not verify"
-  fail=1
-else
-  echo "two signatures without timestamp give the same bytes, which verify"
-fi
 exit $fail

@@ -122,4 +122,4 @@ foreach(pair "pkcs12;${sign_pkcs12}" "password_file;${sign_password_file}"
   string(APPEND settings "${name}='${value}'\n")
 endforeach()
 file(CONFIGURE OUTPUT ${SIGNING_SETTINGS} CONTENT "${settings}")
-message(STATUS "Signed build: ${sign_pkcs12}")
+message(NOTICE "Signed build: every program and DLL of the disc signed with ${sign_pkcs12}")

@@ -127,19 +127,19 @@ PluginFunction LoadStart(HMODULE& hPlugin)
 
 // The plug-in as the setup carries it: loaded, Start called with the game and its folder
 // (a folder with a blank, as "Program Files"), and the game started in that folder with its
-// quoted path as the command line. With /direct, the plain route. Without it, Wine's
-// processes hold an elevated administrator's token, so the plug-in asks the desktop's shell
-// first; whether this test program reaches that shell depends on its desktop, so either
-// route counts there, as long as the game starts as the finish page starts it.
+// quoted path as the command line, by both routes. With /direct, the plain route. Without
+// it, through the desktop's shell: Wine's processes hold an elevated administrator's token,
+// and a process with a window on the desktop, as the setup's wizard is, reaches Wine's
+// desktop shell, which starts the program in its own process.
 TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
 {
     struct Case {
         const char* pszOption;
-        const char* pszRoutes;   // the answers that count, separated by "|"
+        const char* pszRoute;
     };
     const Case kCases[] = {
-        { "/direct", "|direct|" },
-        { nullptr, "|desktop|direct|" },
+        { "/direct", "direct" },
+        { nullptr, "desktop" },
     };
     char szTemp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szTemp);
@@ -151,6 +151,9 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
     HMODULE hPlugin = nullptr;
     PluginFunction pfnStart = LoadStart(hPlugin);
     ASSERT_NE(nullptr, pfnStart) << ASPLAYER_DLL;
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "as player test", WS_POPUP, 0, 0, 10, 10,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hWnd);
 
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.pszOption ? c.pszOption : "(no option)");
@@ -163,8 +166,7 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
         if (c.pszOption != nullptr)
             Push(&pTop, c.pszOption);
         pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
-        std::string route = Pop(&pTop);
-        EXPECT_NE(std::string::npos, std::string(c.pszRoutes).find("|" + route + "|")) << route;
+        EXPECT_EQ(c.pszRoute, Pop(&pTop));
         EXPECT_EQ("below", Pop(&pTop));   // the arguments taken, nothing else
         EXPECT_EQ(nullptr, pTop);
 
@@ -177,6 +179,7 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
         EXPECT_EQ(0u, lower.find(expected)) << line;
     }
     ::FreeLibrary(hPlugin);
+    ::DestroyWindow(hWnd);
 
     // The logger has ended once its line is there, but Wine may hold its file a moment.
     for (int nTry = 0; nTry < 500 && !::DeleteFileA(game.c_str()); ++nTry)

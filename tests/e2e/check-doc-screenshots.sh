@@ -2,8 +2,8 @@
 # The README's screenshots (docs/screenshots/) are pictures of the current build: each is,
 # pixel for pixel, the screenshot that an end-to-end case of this run saved, as the table
 # below pairs them, and that screenshot is newer than the programs it shows. Only what
-# changes from run to run without a change of the build is left out: a rectangle given in
-# the table, painted over in both before they are compared. After a change
+# changes from run to run without a change of the build is left out: rectangles given in
+# the table (separated by ";"), painted over in both before they are compared. After a change
 # that a player sees, run the end-to-end tests, then this with --update to copy the new
 # pictures over.
 #
@@ -39,9 +39,20 @@ pairs=(
   "uninstaller-confirm.png|DiscCycleTest.UninstallWizardFromTheStartMenu-01-uninstall-wizard-confirm.png"
   "uninstaller-finish.png|DiscCycleTest.UninstallWizardFromTheStartMenu-02-uninstall-wizard-finish.png"
 )
+# The pictures are of the unsigned build. A signed build's uninstaller carries its
+# signature, so its folder page states more space needed ("Benötigter Speicher"): that line
+# is left out too when SETUP.EXE is signed (its header's security directory is not empty).
+signed_leftout=""
+for program in "${programs[@]}"; do
+  if [[ $program == *SETUP.EXE ]] &&
+     i686-w64-mingw32-objdump -p "$program" | grep -Eq '^Entry 4 0*[1-9a-f][0-9a-f]* '; then
+    signed_leftout="100,278 300,296"
+  fi
+done
 failures=0
 for pair in "${pairs[@]}"; do
   IFS='|' read -r name shotname leftout <<<"$pair"
+  [ "$name" != setup-wizard.png ] || [ -z "$signed_leftout" ] || leftout="$leftout;$signed_leftout"
   doc=$docs/$name shot=$shots/$shotname
   problem=""
   if [ ! -f "$shot" ]; then
@@ -56,7 +67,10 @@ for pair in "${pairs[@]}"; do
     differs=1 problem="not in $docs"
   elif [ -z "$problem" ]; then
     draw=()
-    [ -z "$leftout" ] || draw=(-fill black -draw "rectangle $leftout")
+    IFS=';' read -r -a rectangles <<<"$leftout"
+    for rectangle in "${rectangles[@]}"; do
+      draw+=(-fill black -draw "rectangle $rectangle")
+    done
     convert "$doc" "${draw[@]}" "$work/doc.png" && convert "$shot" "${draw[@]}" "$work/shot.png"
     # ImageMagick's count of pixels that differ, on standard error; exit code 1 when some
     # do, 2 when it cannot compare (pictures of different sizes, say).

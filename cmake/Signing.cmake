@@ -114,7 +114,7 @@ file(SHA256 ${sign_pkcs12} pkcs12_hash)
 set(settings "# signed; certificate sha256 ${pkcs12_hash}\n")
 foreach(pair "pkcs12;${sign_pkcs12}" "password_file;${sign_password_file}"
              "timestamp_url;${sign_timestamp_url}" "tsa_certs;${sign_tsa_certs}"
-             "tsa_key;${sign_tsa_key}" "description;Norvaly Demo" "signing_time;${SIGNING_TIME}"
+             "tsa_key;${sign_tsa_key}" "description;${DISC_ENTRY_NAME}" "signing_time;${SIGNING_TIME}"
              "osslsigncode;${OSSLSIGNCODE}")
   list(GET pair 0 name)
   list(SUBLIST pair 1 -1 value)

@@ -24,12 +24,17 @@ done < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f !
            ! -path '*/amd64-*' -print0)
 $simulate "$product/demo/$program" "$work/$program" >/dev/null
 $simulate "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" >/dev/null
+# The finish page's plug-in, which the setup carries beside NSIS's own.
+mkdir -p "$work/asplayer"
+$simulate "$product/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" >/dev/null
 # The game keeps its time, which the setup stores with it.
 touch -r "$product/demo/$program" "$work/$program"
 NSISDIR="$work/nsis" "$makensis" -V2 -WX -INPUTCHARSET UTF8 -DOUTFILE="$work/SETUP.EXE" \
-  -DDISC_NSH="$disc_nsh" -DGAME_EXE="$work/$program" "$root/demo/Setup.nsi" >/dev/null
+  -DDISC_NSH="$disc_nsh" -DGAME_EXE="$work/$program" -DASPLAYER_DIR="$work/asplayer" \
+  "$root/demo/Setup.nsi" >/dev/null
 failures=0
-for pair in "app/INSTALL.EXE|INSTALL.EXE" "demo/$program|$program" "demo/SETUP.EXE|SETUP.EXE"; do
+for pair in "app/INSTALL.EXE|INSTALL.EXE" "demo/$program|$program" \
+            "asplayer/AsPlayer.dll|asplayer/AsPlayer.dll" "demo/SETUP.EXE|SETUP.EXE"; do
   IFS='|' read -r original copy <<<"$pair"
   if cmp -s "$product/$original" "$work/$copy"; then
     echo "simulated copy equals the original: $original"

@@ -66,7 +66,7 @@ verify() {
 is_pe() { [ "$(head -c 2 "$1")" = MZ ]; }
 
 # The disc as the image holds it, then what SETUP.EXE carries.
-7z x -y -o"$work/disc" "$build/NORVALY.ISO" >/dev/null
+7z x -y -o"$work/disc" "$build"/*.ISO >/dev/null
 7z x -y -o"$work/setup" "$work/disc/SETUP.EXE" >/dev/null
 checked=0
 for dir in disc setup; do

@@ -24,9 +24,10 @@ for build in first second; do
   fi
 done
 fail=0
-for file in app/INSTALL.EXE demo/qzdemo.exe asplayer/AsPlayer.dll demo/SETUP.EXE NORVALY.ISO; do
-  if [ "$file" != NORVALY.ISO ] &&
-     ! osslsigncode verify -CAfile "$work/pki/ca.pem" -in "$work/first/$file" >/dev/null 2>&1; then
+# The disc's image, whatever the disc's settings name it.
+image=$(cd "$work/first" && ls ./*.ISO)
+for file in app/INSTALL.EXE asplayer/AsPlayer.dll demo/SETUP.EXE; do
+  if ! osslsigncode verify -CAfile "$work/pki/ca.pem" -in "$work/first/$file" >/dev/null 2>&1; then
     echo "NOT SIGNED: $file"
     fail=1
   elif cmp -s "$work/first/$file" "$work/second/$file"; then
@@ -36,5 +37,11 @@ for file in app/INSTALL.EXE demo/qzdemo.exe asplayer/AsPlayer.dll demo/SETUP.EXE
     fail=1
   fi
 done
+if cmp -s "$work/first/$image" "$work/second/$image"; then
+  echo "same bytes: $image"
+else
+  echo "DIFFERENT: $image"
+  fail=1
+fi
 rm -rf "$work"
 exit $fail

@@ -49,7 +49,7 @@ issue() {  # name, subject, extension section
   quiet openssl x509 -req -in "$1.csr" -CA ca.pem -CAkey ca.key -set_serial $serial -days 30 \
     -out "$1.pem" -extfile extensions.cnf -extensions "$3"
 }
-issue signer "/CN=Kalmora Test Publisher" signer
+issue signer "/CN=Throwaway Test Publisher" signer
 issue tsa "/CN=Throwaway Test Timestamps" tsa
 issue server "/CN=norvaly.test" server
 

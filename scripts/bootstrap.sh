@@ -28,7 +28,7 @@ packages=(
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock
   python3                                       # the disc's settings (cmake/DiscSettings.py); res/art/make_art.py
-  nsis-pluginapi                                # the plug-in interface of NSIS, for asplayer/AsPlayer.dll
+  nsis-pluginapi                                # the plug-in interface of NSIS, for demo/asplayer/AsPlayer.dll
   osslsigncode openssl                          # the publisher's signature; the signing tests' CA and checks
 )
 

@@ -458,7 +458,7 @@ FunctionEnd
 ; "<game> jetzt starten" on the finish page: the game with its folder as current directory,
 ; as the launcher starts it, and as the player: the setup runs elevated, maybe as another
 ; account than the player's, and the game's settings and saves belong in the player's
-; profile (AsPlayer.dll, from asplayer/). It answers which way it took ("desktop", "direct"
+; profile (AsPlayer.dll, from demo/asplayer/). It answers which way it took ("desktop", "direct"
 ; or "failed"). A game started by the desktop's shell has the shell's environment, so where
 ; the tests read the game's log (LOG_VARIABLE, which it must inherit), the setup starts it
 ; directly.

@@ -1,6 +1,6 @@
 // The plug-in that starts the game from the setup's finish page: which route it takes, and
 // the plug-in DLL started as NSIS calls it.
-#include "asplayer/StartRoute.h"
+#include "demo/asplayer/StartRoute.h"
 #include <gtest/gtest.h>
 #include <nsis/pluginapi.h>
 #include <algorithm>

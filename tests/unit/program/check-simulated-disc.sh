@@ -26,22 +26,36 @@ $simulate "$product/demo/$program" "$work/$program" >/dev/null
 $simulate "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" >/dev/null
 # The finish page's plug-in, which the setup carries beside NSIS's own.
 mkdir -p "$work/asplayer"
-$simulate "$product/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" >/dev/null
+$simulate "$product/demo/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" >/dev/null
 # The game keeps its time, which the setup stores with it.
 touch -r "$product/demo/$program" "$work/$program"
 NSISDIR="$work/nsis" "$makensis" -V2 -WX -INPUTCHARSET UTF8 -DOUTFILE="$work/SETUP.EXE" \
   -DDISC_NSH="$disc_nsh" -DGAME_EXE="$work/$program" -DASPLAYER_DIR="$work/asplayer" \
   "$root/demo/Setup.nsi" >/dev/null
 failures=0
-for pair in "app/INSTALL.EXE|INSTALL.EXE" "demo/$program|$program" \
-            "asplayer/AsPlayer.dll|asplayer/AsPlayer.dll" "demo/SETUP.EXE|SETUP.EXE"; do
-  IFS='|' read -r original copy <<<"$pair"
-  if cmp -s "$product/$original" "$work/$copy"; then
-    echo "simulated copy equals the original: $original"
+same() {   # ORIGINAL COPY NAME
+  if cmp -s "$1" "$2"; then
+    echo "simulated copy equals the original: $3"
   else
-    echo "FAIL: the simulated copy of $original differs from it" >&2
+    echo "FAIL: the simulated copy of $3 differs from it" >&2
     failures=$((failures + 1))
   fi
-done
+}
+# Each stub and plug-in of the NSIS folder: what SETUP.EXE and its uninstaller are made of.
+while IFS= read -r -d '' file; do
+  name=${file#"$work/nsis/"}
+  same "$product/demo/nsis-486/$name" "$file" "nsis-486/$name"
+done < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f ! -name '*amd64*' \
+           ! -path '*/amd64-*' -print0)
+same "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" app/INSTALL.EXE
+same "$product/demo/$program" "$work/$program" "demo/$program"
+same "$product/demo/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" demo/asplayer/AsPlayer.dll
+# The whole setup too, where the product tree is unsigned: a signed tree's SETUP.EXE carries
+# signatures (and timestamps) that this makensis run does not make.
+if grep -qx '# unsigned' "$product/signing-settings.sh"; then
+  same "$product/demo/SETUP.EXE" "$work/SETUP.EXE" demo/SETUP.EXE
+else
+  echo "signed product tree: SETUP.EXE compared through the NSIS folder it is made from"
+fi
 rm -rf "$work"
 [ "$failures" = 0 ]

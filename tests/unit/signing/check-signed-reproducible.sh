@@ -26,7 +26,7 @@ done
 fail=0
 # The disc's image, whatever the disc's settings name it.
 image=$(cd "$work/first" && ls ./*.ISO)
-for file in app/INSTALL.EXE asplayer/AsPlayer.dll demo/SETUP.EXE; do
+for file in app/INSTALL.EXE demo/asplayer/AsPlayer.dll demo/SETUP.EXE; do
   if ! osslsigncode verify -CAfile "$work/pki/ca.pem" -in "$work/first/$file" >/dev/null 2>&1; then
     echo "NOT SIGNED: $file"
     fail=1

@@ -7,8 +7,8 @@
 // The plug-in interface of an ANSI NSIS setup: the function's arguments are popped from
 // NSIS's stack of strings, its answer pushed there. Linked without a C runtime (the setup
 // unpacks it on every Windows from 95 on); its only import is kernel32.
-#include "asplayer/DesktopShell.h"
-#include "asplayer/StartRoute.h"
+#include "demo/asplayer/DesktopShell.h"
+#include "demo/asplayer/StartRoute.h"
 #include "afx/COwned.h"
 #include <nsis/pluginapi.h>
 

@@ -1,5 +1,5 @@
 // The choice of route for starting the game as the player.
-#include "asplayer/StartRoute.h"
+#include "demo/asplayer/StartRoute.h"
 
 StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, bool bDirectOnly,
                          const StartSystem& system)

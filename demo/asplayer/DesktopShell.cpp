@@ -2,7 +2,7 @@
 // desktop's browser, its active view the view's dispatch object, and that object's
 // application the shell's dispatch interface, whose ShellExecute runs in Explorer's own
 // process and so with the player's token.
-#include "asplayer/DesktopShell.h"
+#include "demo/asplayer/DesktopShell.h"
 #include "afx/COwned.h"
 #include <exdisp.h>
 #include <shldisp.h>

@@ -33,6 +33,13 @@
 # holds the caller's pipe open would make ctest's test discovery (or `| tee`) hang.
 
 WINE_ENV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Wine writes Windows file names to the Unix file system in the locale's character set: in
+# the C or POSIX locale (ASCII, as under `env -i` or a bare CI shell) a folder such as
+# "C:\Games\Große Welt" cannot be made and the setup fails its write. Such runs take C.UTF-8
+# (every Debian has it); a UTF-8 locale of the caller's own is kept.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  export LC_ALL=C.UTF-8
+fi
 # Bump when the template's contents change, so stale cached templates are made again.
 WINE_ENV_TEMPLATE_VERSION="desktop=1024x768 v1"
 WINE_ENV_SCREEN="1024x768"

@@ -1,6 +1,7 @@
 // The plug-in that starts the game from the setup's finish page: which route it takes, and
 // the plug-in DLL started as NSIS calls it.
 #include "demo/asplayer/StartRoute.h"
+#include "tests/unit/install/StartedLog.h"
 #include <gtest/gtest.h>
 #include <nsis/pluginapi.h>
 #include <algorithm>
@@ -92,27 +93,6 @@ std::string Pop(stack_t** ppTop)
     *ppTop = pEntry->next;
     ::GlobalFree(pEntry);
     return text;
-}
-
-// The first line start-logger.exe wrote to path, once it is there (empty after 30 s).
-std::string WaitForStartedLine(const std::string& path)
-{
-    for (int nTry = 0; nTry < 1500; ++nTry) {
-        HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
-        if (hFile != INVALID_HANDLE_VALUE) {
-            char buf[4096];
-            DWORD cb = 0;
-            ::ReadFile(hFile, buf, sizeof buf, &cb, nullptr);
-            ::CloseHandle(hFile);
-            std::string text(buf, cb);
-            size_t nEnd = text.find("\r\n");
-            if (nEnd != std::string::npos)
-                return text.substr(0, nEnd);
-        }
-        ::Sleep(20);
-    }
-    return std::string();
 }
 
 using PluginFunction = void(__cdecl*)(HWND, int, char*, stack_t**, void*);

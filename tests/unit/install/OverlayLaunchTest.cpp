@@ -1,6 +1,7 @@
 // The file-name rules of the overlay launch and the change of directory, on real files in
 // a folder of the test's own.
 #include "install/OverlayLaunch.h"
+#include "StartedLog.h"
 #include <gtest/gtest.h>
 #include <ctype.h>
 #include <stdlib.h>
@@ -256,27 +257,6 @@ DWORD RunLaunchProbe(const std::string& arguments)
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return dwExit;
-}
-
-// The first line that start-logger.exe wrote to path, once it is there (empty after 30 s).
-std::string WaitForStartedLine(const std::string& path)
-{
-    for (int nTry = 0; nTry < 1500; ++nTry) {
-        HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
-        if (hFile != INVALID_HANDLE_VALUE) {
-            char buf[4096];
-            DWORD cb = 0;
-            ::ReadFile(hFile, buf, sizeof buf, &cb, nullptr);
-            ::CloseHandle(hFile);
-            std::string text(buf, cb);
-            size_t nEnd = text.find("\r\n");
-            if (nEnd != std::string::npos)
-                return text.substr(0, nEnd);
-        }
-        ::Sleep(20);
-    }
-    return std::string();
 }
 
 // Whether the process of this id has ended within 30 s (also when it had ended already).

@@ -19,10 +19,9 @@
 
 set(SIGNING_SETTINGS ${CMAKE_BINARY_DIR}/signing-settings.sh)
 set(SIGN_COMMAND "bash \"${PRODUCT_ROOT}/cmake/sign-program.sh\" \"${SIGNING_SETTINGS}\"")
-# Signed with a fixed signing time, the disc's release (demo/CMakeLists.txt), so that a
+# Signed with a fixed signing time, the disc's release (DISC_RELEASE_EPOCH), so that a
 # build without timestamps gives the same bytes every time; Windows takes the time that
 # counts from the timestamp, or the current time when there is none.
-set(SIGNING_TIME 1797595200)   # 2026-12-18 12:00 UTC
 
 # sign_after_build(TARGET): the target's file signed as its last post-build step. Call it
 # after the target's other post-build steps, which run in the order they were added.
@@ -114,7 +113,7 @@ file(SHA256 ${sign_pkcs12} pkcs12_hash)
 set(settings "# signed; certificate sha256 ${pkcs12_hash}\n")
 foreach(pair "pkcs12;${sign_pkcs12}" "password_file;${sign_password_file}"
              "timestamp_url;${sign_timestamp_url}" "tsa_certs;${sign_tsa_certs}"
-             "tsa_key;${sign_tsa_key}" "description;${DISC_ENTRY_NAME}" "signing_time;${SIGNING_TIME}"
+             "tsa_key;${sign_tsa_key}" "description;${DISC_ENTRY_NAME}" "signing_time;${DISC_RELEASE_EPOCH}"
              "osslsigncode;${OSSLSIGNCODE}")
   list(GET pair 0 name)
   list(SUBLIST pair 1 -1 value)

@@ -77,11 +77,10 @@ public:
             reinterpret_cast<void*>(::GetProcAddress(hOle, "CoInitializeEx")));
         auto pfnUninitialize = reinterpret_cast<CoUninitializeFn>(
             reinterpret_cast<void*>(::GetProcAddress(hOle, "CoUninitialize")));
-        // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE. S_FALSE (already in such an
-        // apartment) is balanced as S_OK is; a thread in another kind of apartment keeps it.
-        const DWORD kApartmentWithoutOle1Dde = 0x2 | 0x4;
+        // S_FALSE (already in such an apartment) is balanced as S_OK is; a thread in another
+        // kind of apartment keeps it.
         if (pfnInitialize != nullptr && pfnUninitialize != nullptr &&
-            SUCCEEDED(pfnInitialize(nullptr, kApartmentWithoutOle1Dde)))
+            SUCCEEDED(pfnInitialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
             m_pfnUninitialize = pfnUninitialize;
     }
     CShellApartment(const CShellApartment&) = delete;

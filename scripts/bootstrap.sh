@@ -15,12 +15,11 @@ take_no_options "$@"
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
   gcc-12-source                                 # the compiler's runtime, rebuilt for the 486 (build-runtime.sh)
-  p7zip-full                                    # 7z: the instruction audit unpacks SETUP.EXE
+  p7zip-full                                    # 7z: the files inside a setup (instruction audit, made-up disc's check)
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
   wine64                                        # the 64-bit prefix of the test matrix (WoW64)
   nsis nsis-doc                                 # makensis: the demo SETUP.EXE, the import check's tiny setups; its manual
   xorriso                                       # the disc image, and reading it back
-  p7zip-full                                    # 7z: the files inside a setup, for the made-up disc's check
   fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests

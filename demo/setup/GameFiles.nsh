@@ -32,17 +32,12 @@
   FileWrite $0 "File=$INSTDIR\${NAME}$\r$\n"
 !macroend
 
-; In InstalledSize: whole KB added to $0 ($1 and $3 are its to use).
+; In InstalledSize: whole KB added to $0 ($1 is its to use).
 !macro ADD_GAME_FILE_SIZE NAME SOURCE
-  ClearErrors
-  FileOpen $3 "$INSTDIR\${NAME}" r
-  ${IfNot} ${Errors}
-    FileSeek $3 0 END $1
-    FileClose $3
-    IntOp $1 $1 + 1023
-    IntOp $1 $1 / 1024
-    IntOp $0 $0 + $1
-  ${EndIf}
+  Push "$INSTDIR\${NAME}"
+  Call FileSizeKB
+  Pop $1
+  IntOp $0 $0 + $1
 !macroend
 
 ; In the rollback and the uninstaller.

@@ -369,35 +369,44 @@ Function WriteInstallLog
   Pop $0
 FunctionEnd
 
+; A file's length rounded up to whole KB, as makensis counts the game; 0 when it cannot be
+; opened.
+Function FileSizeKB
+  Exch $0   ; the file, then its size
+  Push $1   ; the file, open
+  ClearErrors
+  FileOpen $1 $0 r
+  ${If} ${Errors}
+    StrCpy $0 0
+  ${Else}
+    FileSeek $1 0 END $0
+    FileClose $1
+    IntOp $0 $0 + 1023
+    IntOp $0 $0 / 1024
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; The size of the game's folder in KB, its files' own lengths (no plug-in) each rounded up
 ; to whole KB, as the wizard states them (StateInstalledSize).
 Function InstalledSize
   Push $0   ; the result
-  Push $1   ; a file's path, then its length
-  Push $2   ; which file
-  Push $3   ; that file, open
+  Push $1   ; a file's size
   StrCpy $0 0
-  ${ForEach} $2 0 2 + 1
-    ${If} $2 = 0
-      StrCpy $1 "$INSTDIR\${GAME_FILE}"
-    ${ElseIf} $2 = 1
-      StrCpy $1 "$INSTDIR\${UNINSTALLER}"
-    ${Else}
-      StrCpy $1 "$INSTDIR\${INSTALL_LOG}"
-    ${EndIf}
-    ClearErrors
-    FileOpen $3 $1 r
-    ${IfNot} ${Errors}
-      FileSeek $3 0 END $1
-      FileClose $3
-      IntOp $1 $1 + 1023
-      IntOp $1 $1 / 1024
-      IntOp $0 $0 + $1
-    ${EndIf}
-  ${Next}
+  Push "$INSTDIR\${GAME_FILE}"
+  Call FileSizeKB
+  Pop $1
+  IntOp $0 $0 + $1
+  Push "$INSTDIR\${UNINSTALLER}"
+  Call FileSizeKB
+  Pop $1
+  IntOp $0 $0 + $1
+  Push "$INSTDIR\${INSTALL_LOG}"
+  Call FileSizeKB
+  Pop $1
+  IntOp $0 $0 + $1
   !insertmacro FOR_EACH_GAME_FILE ADD_GAME_FILE_SIZE
-  Pop $3
-  Pop $2
   Pop $1
   Exch $0
 FunctionEnd
@@ -531,19 +540,14 @@ SectionEnd
 ; the section's index.)
 Function StateInstalledSize
   Push $0   ; the size in KB
-  Push $1   ; the copy, open; then its length
+  Push $1   ; the copy's size
   InitPluginsDir
   SectionGetSize ${SectionGame} $0
-  ClearErrors
   WriteUninstaller "$PLUGINSDIR\${UNINSTALLER}"
-  FileOpen $1 "$PLUGINSDIR\${UNINSTALLER}" r
-  ${IfNot} ${Errors}
-    FileSeek $1 0 END $1
-    FileClose $1
-    IntOp $1 $1 + 1023
-    IntOp $1 $1 / 1024
-    IntOp $0 $0 + $1
-  ${EndIf}
+  Push "$PLUGINSDIR\${UNINSTALLER}"
+  Call FileSizeKB
+  Pop $1
+  IntOp $0 $0 + $1
   Delete "$PLUGINSDIR\${UNINSTALLER}"
   IntOp $0 $0 + 1
   SectionSetSize ${SectionGame} $0

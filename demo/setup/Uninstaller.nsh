@@ -137,7 +137,7 @@ Function un.IsSetupFile
       StrCpy $0 1
     ${EndIf}
     StrCpy $2 0
-    ${Do}
+    ${DoWhile} $0 = 0
       Push $2
       Call un.SetupFile
       Pop $3

@@ -15,13 +15,14 @@ mkdir -p "$work"
 cp -a "$product/demo/nsis-486" "$work/nsis"
 # Every 32-bit program file of the folder (Include and Contrib are links to makensis's own;
 # the 64-bit files run on 64-bit processors only, which all have what a 486 lacks).
-while IFS= read -r -d '' file; do
+mapfile -d '' nsis_files < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f \
+                              ! -name '*amd64*' ! -path '*/amd64-*' -print0)
+for file in "${nsis_files[@]}"; do
   if [ "$(head -c 2 "$file" | tr -d '\0')" = MZ ]; then
     $simulate "$file" "$file.sim" >/dev/null
     mv "$file.sim" "$file"
   fi
-done < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f ! -name '*amd64*' \
-           ! -path '*/amd64-*' -print0)
+done
 $simulate "$product/demo/$program" "$work/$program" >/dev/null
 $simulate "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" >/dev/null
 # The finish page's plug-in, which the setup carries beside NSIS's own.
@@ -42,11 +43,10 @@ same() {   # ORIGINAL COPY NAME
   fi
 }
 # Each stub and plug-in of the NSIS folder: what SETUP.EXE and its uninstaller are made of.
-while IFS= read -r -d '' file; do
+for file in "${nsis_files[@]}"; do
   name=${file#"$work/nsis/"}
   same "$product/demo/nsis-486/$name" "$file" "nsis-486/$name"
-done < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f ! -name '*amd64*' \
-           ! -path '*/amd64-*' -print0)
+done
 same "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" app/INSTALL.EXE
 same "$product/demo/$program" "$work/$program" "demo/$program"
 same "$product/demo/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" demo/asplayer/AsPlayer.dll

@@ -470,6 +470,9 @@ def cmake_values(values):
     lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]
     sources = [source for name, source in values["game_files"] if not name.endswith("\\")]
     lines.append("set(DISC_GAME_FILES %s)" % " ".join(cmake_string(s) for s in sources))
+    # The same files by their names in the game's folder, "/" between folders.
+    names = [name.replace("\\", "/") for name, _ in values["game_files"] if not name.endswith("\\")]
+    lines.append("set(DISC_GAME_FILE_NAMES %s)" % " ".join(cmake_string(n) for n in names))
     return "\n".join(lines + [""])
 
 

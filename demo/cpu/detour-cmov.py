@@ -149,7 +149,7 @@ def rewrite(source, target):
     pe = pecode.PeFile(open(source, 'rb').read())
     listing = pecode.instructions(source)
     sites = [n for n, insn in enumerate(listing) if is_cmov(insn)]
-    others = [insn for insn in listing if insn.beyond_486() and not is_cmov(insn)]
+    others = [insn for insn, _ in pecode.beyond_486(listing) if not is_cmov(insn)]
     if others:
         raise CannotDetour('instructions beyond the 486 other than CMOVcc: ' + ', '.join(
             '%s at 0x%x' % (o.mnemonic, o.address) for o in others[:5]))
@@ -241,7 +241,7 @@ def main(argv):
         print('detour-cmov: %s: %s' % (argv[1], error), file=sys.stderr)
         return 1
     # What was made is checked as the audit does: nothing beyond the 486 is left.
-    left = [i for i in pecode.instructions(argv[2]) if i.beyond_486()]
+    left = [i for i, _ in pecode.beyond_486(pecode.instructions(argv[2]))]
     if left:
         os.remove(argv[2])
         print('detour-cmov: %s: still holds %s at 0x%x' % (argv[1], left[0].mnemonic, left[0].address),

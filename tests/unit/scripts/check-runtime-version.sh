@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/build-runtime.sh builds only from the gcc-12-source that the installed cross
+# toolchain/build-runtime.sh builds only from the gcc-12-source that the installed cross
 # compiler was built from: with the package versions that dpkg-query reports replaced (a
 # stand-in dpkg-query first on PATH), a source of another version or no source at all is
 # refused before anything is built or kept, with a message that names the versions.
@@ -30,7 +30,7 @@ STANDIN
   chmod +x "$stand_in/dpkg-query"
   rm -rf "$stand_in/cache"
   status=0
-  err=$(PATH="$stand_in:$PATH" RUNTIME_CACHE="$stand_in/cache" bash "$root/scripts/build-runtime.sh" 2>&1) || status=$?
+  err=$(PATH="$stand_in:$PATH" RUNTIME_CACHE="$stand_in/cache" bash "$root/toolchain/build-runtime.sh" 2>&1) || status=$?
   if [ "$status" != "$expected" ] || [[ "$err" != *"$message"* ]] || [ -e "$stand_in/cache" ]; then
     echo "FAIL: source '$source', compiler '$compiler': exit code $status; $err" >&2
     failures=$((failures + 1))

@@ -19,6 +19,9 @@ if(NOT disc_result EQUAL 0)
   message(FATAL_ERROR "The disc's settings are refused:\n${disc_faults}")
 endif()
 include(${DISC_SETTINGS_DIR}/DiscSettings.cmake)
+# The generator's own modules (read, check, model, emit) make the files again when they change.
+file(GLOB disc_settings_modules CONFIGURE_DEPENDS ${PRODUCT_ROOT}/disc/settings/*.py)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DISC_SETTINGS}
-             ${PRODUCT_ROOT}/disc/DiscSettings.py ${PRODUCT_ROOT}/res/INSTALL.manifest.in
+             ${PRODUCT_ROOT}/disc/DiscSettings.py ${disc_settings_modules}
+             ${PRODUCT_ROOT}/res/INSTALL.manifest.in
              ${DISC_README_TEMPLATE} ${DISC_GAME_FILES})

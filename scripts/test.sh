@@ -26,7 +26,7 @@ source "$(dirname "$0")/prepare.sh" test --tests
 # shellcheck source=/dev/null
 source "$product/disc-settings/disc/DiscSettings.env"
 other_disc=0
-if [ "$(realpath -m "${DISC_SETTINGS:-$root/demo/norvaly.ini}")" != "$root/demo/norvaly.ini" ]; then
+if [ "$(realpath -m "${DISC_SETTINGS:-$root/norvaly/norvaly.ini}")" != "$root/norvaly/norvaly.ini" ]; then
   other_disc=1
   if [ "$DISC_STAND_IN" != yes ]; then
     echo "test: $DISC_SETTINGS has no stand_in = yes: the cases see the game's start only from the stand-in" >&2
@@ -55,7 +55,7 @@ mkdir -p "$drives/ro" "$drives/small"
 if [ "$(id -u)" = 0 ] &&
   mount -t tmpfs -o size=1m norvaly-ro "$drives/ro" &&
   echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
-  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/$DISC_PROGRAM") / 4096 + 1) * 4 + 12 ))k" \
+  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/norvaly/$DISC_PROGRAM") / 4096 + 1) * 4 + 12 ))k" \
     norvaly-small "$drives/small"; then
   export WINE_ENV_DRIVES="f:$drives/ro
 g:$drives/small"
@@ -146,10 +146,10 @@ run_setting() {
 kit="$root/build/kit"
 build_kit_disc() {
   mkdir -p "$kit"
-  cmake -S "$root" -B "$kit/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+  cmake -S "$root" -B "$kit/product" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/disc.ini" &&
     cmake --build "$kit/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
-    cmake -S "$root/tests" -B "$kit/tests" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32-posix.cmake" \
+    cmake -S "$root/tests" -B "$kit/tests" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32-posix.cmake" \
       -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
     cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \

@@ -84,17 +84,24 @@ function(target_link_without_c_runtime target)
                             -lstdc++ -lgcc -lgcc_eh afx_runtime kernel32)")
 endfunction()
 
-# Every executable of the tree is linked again when the script changes. Called at the end
-# of the tree's top CMakeLists.txt, once every target is known.
+# Every program of the tree (executables and DLLs) is linked again when the linker script or
+# one of FILES changes, and after the targets named after AFTER have been built:
+#   relink_on_script_change([FILES...] [AFTER TARGET...])
+# Called at the end of the tree's top CMakeLists.txt, once every target is known.
 function(relink_on_script_change)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "AFTER")
   set(folders ${CMAKE_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
       get_target_property(type ${target} TYPE)
-      if(type STREQUAL "EXECUTABLE")
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PRODUCT_LINK_SCRIPT})
+      if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                     ${PRODUCT_LINK_SCRIPT} ${arg_UNPARSED_ARGUMENTS})
+        if(arg_AFTER)
+          add_dependencies(${target} ${arg_AFTER})
+        endif()
       endif()
     endforeach()
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)

@@ -15,6 +15,7 @@ take_no_options "$@"
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
   gcc-12-source                                 # the compiler's runtime, rebuilt for the 486 (build-runtime.sh)
+  gcc g++ patch patchutils autoconf2.69         # build-runtime.sh: the build machine's compiler, Debian's patches
   p7zip-full                                    # 7z: the files inside a setup (instruction audit, made-up disc's check)
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
   wine64                                        # the 64-bit prefix of the test matrix (WoW64)

@@ -76,19 +76,40 @@ done
 grep -q '^ready' "$keeper_log" || echo "test: the desktop keeper did not start, see $keeper_log" >&2
 
 cd "$tests"
-# Unit tests run side by side; the end-to-end tests are marked to run alone, since only
-# one launcher may run at a time.
+jobs=$(nproc 2>/dev/null || echo 2)
 status=0
-ctest_log="$tests/ctest-main.log"
-ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" \
-  --output-log "$ctest_log" "$@" || status=$?
+run_ctest() {
+  local name=$1
+  shift
+  ctest --output-on-failure --no-tests=error --output-log "$tests/ctest-$name.log" "$@"
+}
+if [ $# -eq "$((other_disc * 2))" ] && [ "$other_disc" = 0 ]; then
+  rm -f "$tests"/ctest-*.log
+  # The whole suite in three runs of ctest, each in the same order every time (ctest orders
+  # a run's cases by the times it kept from the one before, which put the end-to-end cases
+  # behind the unit tests on a second run only):
+  # - the toolchain's cases (the 486 runtime's build from an empty cache, three times) run
+  #   no Wine program: beside the other two, from the start;
+  # - the end-to-end cases, which run alone (only one launcher at a time), first, in the
+  #   prefix as the environment made it;
+  # - then the unit tests side by side.
+  run_ctest toolchain -L '^toolchain$' >"$tests/ctest-toolchain.out" 2>&1 &
+  toolchain_pid=$!
+  run_ctest e2e -L '^e2e$' || status=$?
+  run_ctest unit -j "$jobs" -LE '^(e2e|toolchain)$' -FS e2e_screenshots || status=$?
+  wait "$toolchain_pid" || status=$?
+  cat "$tests/ctest-toolchain.out"
+else
+  run_ctest main -j "$jobs" "$@" || status=$?
+fi
 wine_env_teardown
 unmount_fault_drives
 unset WINE_ENV_DRIVES
 [ $# -eq "$((other_disc * 2))" ] || exit $status
-# The counts of the whole command, added up over the main run and the matrix.
-read -r passed failed < <(sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' \
-  "$ctest_log" | awk '{print $1 - $2, $2}')
+# The counts of the whole command, added up over the main run's ctest logs and the matrix.
+read -r passed failed < <(cat "$tests"/ctest-*.log |
+  sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' |
+  awk '{total += $1; failed += $2} END {print total - failed, failed}')
 passed=${passed:-0} failed=${failed:-1}
 
 # The matrix: what Wine reports as the Windows version, in 32-bit prefixes, and a 64-bit

@@ -468,19 +468,10 @@ FunctionEnd
 ; as the launcher starts it, and as the player: the setup runs elevated, maybe as another
 ; account than the player's, and the game's settings and saves belong in the player's
 ; profile (AsPlayer.dll, from disc/asplayer/). It answers which way it took ("desktop", "direct"
-; or "failed"). A game started by the desktop's shell has the shell's environment, so where
-; the tests read the game's log (LOG_VARIABLE, which it must inherit), the setup starts it
-; directly.
+; or "failed").
 Function StartGameNow
   Push $0
-  Push ${LOG_VARIABLE}
-  Call IsEnvSet
-  Pop $0
-  ${If} $0 = 1
-    AsPlayer::Start /direct "$INSTDIR\${GAME_FILE}" "$INSTDIR"
-  ${Else}
-    AsPlayer::Start "$INSTDIR\${GAME_FILE}" "$INSTDIR"
-  ${EndIf}
+  AsPlayer::Start "$INSTDIR\${GAME_FILE}" "$INSTDIR"
   Pop $0
   Pop $0
 FunctionEnd

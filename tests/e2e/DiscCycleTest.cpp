@@ -42,11 +42,22 @@ protected:
         // The setup's own default folder, as on a player's machine.
         Environment().Unset(E2E_TARGET_VARIABLE);
         RemoveGame();
+        // Wine's virtual desktop is the process that owns the desktop window (explorer.exe
+        // /desktop). Once it has ended, every program started later gets no window, so it
+        // must outlive each case, whatever the setup, the game and the uninstaller did.
+        DWORD dwDesktop = 0;
+        GetWindowThreadProcessId(GetDesktopWindow(), &dwDesktop);
+        m_hDesktopProcess = OpenProcess(SYNCHRONIZE, FALSE, dwDesktop);
     }
     void TearDown() override
     {
         CLaunchActionTest::TearDown();
         RemoveGame();
+        if (m_hDesktopProcess != nullptr) {
+            EXPECT_EQ(WaitForSingleObject(m_hDesktopProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+                << "the desktop's shell has ended";
+            CloseHandle(m_hDesktopProcess);
+        }
     }
 
 public:
@@ -69,6 +80,8 @@ protected:
     {
         return OpenDialog(pLauncher, pszDialog, kDiscLauncher, kDrive);
     }
+
+    HANDLE m_hDesktopProcess = nullptr;
 
     static bool SetupRuns() { return !CProcessJanitor::Find({"SETUP.EXE"}).empty(); }
     static bool GameRuns() { return !CProcessJanitor::Find({E2E_PROGRAM}).empty(); }

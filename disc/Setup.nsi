@@ -28,9 +28,9 @@
 ; (LOG_VARIABLE, QUIET_VARIABLE and TARGET_VARIABLE of DiscSettings.nsh.)
 ;
 ; All or nothing: the setup checks every write; on the first that fails it says what failed
-; (silent: exit code 5), takes back what this run wrote and writes no record. Every folder of
-; the install path that a setup makes is noted in the registry (FOLDERS_KEY) before it is
-; made, so that a later run, the rollback and the uninstaller know it even after a setup was
+; (silent: nothing), takes back what this run wrote and writes no record. Every folder of the
+; install path that a setup makes is noted in the registry (FOLDERS_KEY) before it is made,
+; so that a later run, the rollback and the uninstaller know it even after a setup was
 ; stopped halfway; a folder that was there before is never removed.
 ;
 ; The uninstaller removes the setup's files by name in the folder the record names, and the
@@ -38,9 +38,8 @@
 ; may write, is only a cross-check. A setup notes its game's folder (TRACE_KEY) before its
 ; first file there, so that the next setup finds and removes a copy that no record names.
 ;
-; The exit codes of both programs, and what each means, are the table "Exit codes" in
-; README.md (The demo disc); the script sets them where it ends a run (EndRun, Refuse,
-; Fail) and nowhere restates them.
+; What each exit code of the two programs means is the table in README.md, "Exit codes"; the
+; script sets the codes where it ends a run (EndRun, Refuse, Fail) and does not restate it.
 ;
 ; The script's parts, in setup\ (included in this order):
 ;   Definitions.nsh  names, keys, limits and every variable of the script

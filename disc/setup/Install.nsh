@@ -259,7 +259,7 @@ FunctionEnd
 ; go first, by name, so that no copy of the game is left that nothing points to, and its
 ; folder, when a setup made it and it is empty now (the other folders setups made go with
 ; the uninstall). A file there that a program holds stops the setup before it has written
-; anything (exit code 5, no rollback: there is nothing of this run to take back). The same
+; anything (no rollback: there is nothing of this run to take back). The same
 ; folder is simply installed over.
 Function RemoveOldInstall
   Exch $0   ; the old folder

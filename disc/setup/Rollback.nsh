@@ -1,9 +1,8 @@
 ; The failure of a write and the rollback: what this run has begun to write is taken back,
 ; and no record is left.
 
-; The install fails here with exit code CODE (5 unless a refusal needs another): it says
-; TEXT and takes back what this run wrote, at once (the wizard calls .onInstFailed only
-; when it is closed).
+; The install fails here with exit code CODE: it says TEXT and takes back what this run
+; wrote, at once (the wizard calls .onInstFailed only when it is closed).
 !macro Fail CODE TEXT
   Push ${CODE}
   Push "${TEXT}"
@@ -62,8 +61,8 @@ Function InstallRollback
 FunctionEnd
 
 ; After a failure of NSIS's own (a file that cannot be written: it has said so, and no exit
-; code is set), the rollback and exit code 5; after one of the script's (Fail, Refuse), the
-; code is set and the rollback, where one was due, has run already.
+; code is set), the rollback and the code of a failed write; after one of the script's
+; (Fail, Refuse), the code is set and the rollback, where one was due, has run already.
 Function .onInstFailed
   Push $0
   GetErrorLevel $0

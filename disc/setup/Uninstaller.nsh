@@ -338,7 +338,7 @@ FunctionEnd
 
 ; Before anything is removed, every file that will go can go: while a program holds one,
 ; the wizard names it with Retry and Cancel. Silent, and on Cancel, the uninstall ends here
-; with exit code 4 and nothing removed. (The argument: 1 when run in place.)
+; with nothing removed. (The argument: 1 when run in place.)
 Function un.WaitUntilRemovable
   Exch $0   ; 1: run in place
   Push $1   ; the file held
@@ -489,8 +489,8 @@ FunctionEnd
 
 ; The game's program goes first: while it cannot go, nothing else has gone either. From
 ; there on the record and the entry go, whatever else stays, so that no record is left
-; without its game; a setup's file that stays then ends the uninstall with exit code 5, not
-; a success, and keeps the notes by which the next setup takes it away.
+; without its game; a setup's file that stays then ends the uninstall, not as a success,
+; and keeps the notes by which the next setup takes it away.
 Section "Uninstall"
   Call un.IsInPlace
   Pop $R0   ; 1: this is UNSETUP.EXE itself, in the game's folder

@@ -27,8 +27,8 @@ packages=(
   libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock
-  python3                                       # the disc's settings (cmake/DiscSettings.py); res/art/make_art.py
-  nsis-pluginapi                                # the plug-in interface of NSIS, for demo/asplayer/AsPlayer.dll
+  python3                                       # the disc's settings (disc/DiscSettings.py); res/art/make_art.py
+  nsis-pluginapi                                # the plug-in interface of NSIS, for disc/asplayer/AsPlayer.dll
   osslsigncode openssl                          # the publisher's signature; the signing tests' CA and checks
 )
 

@@ -6,7 +6,7 @@
 # Two environment variables at configure time turn it on (scripts/build.sh configures at
 # every build, so they reach it from the caller of build, run and test):
 #   SIGN_PKCS12         the PKCS#12 file with the code-signing certificate, its chain and key
-#   SIGN_PASSWORD_FILE  a file whose first line is that file's password
+#   SIGN_PASSWORD_FILE  a file of one line, that file's password (LF or CRLF at its end)
 #   SIGN_TIMESTAMP_URL  optional: an RFC 3161 timestamp server
 #   SIGN_TSA_CERTS, SIGN_TSA_KEY  optional, for offline tests: osslsigncode's own
 #                       timestamp answerer with this certificate chain and key

@@ -31,15 +31,20 @@ if ! flock -n 9; then
 fi
 
 settings=$(realpath -m "${DISC_SETTINGS:-$root/norvaly/norvaly.ini}")
-cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
+toolchain=$root/toolchain/toolchain-mingw32.cmake
+# shellcheck disable=SC2046
+cmake $(fresh_unless_configured_with "$root/build/product" "$toolchain") -S "$root" -B "$root/build/product" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$settings" >/dev/null
 cmake --build "$root/build/product" -j "$jobs" >/dev/null
 
 if [ "$tests" = 1 ]; then
   from_settings=OFF
   [ "$settings" = "$root/norvaly/norvaly.ini" ] || from_settings=ON
-  cmake -S "$root/tests" -B "$root/build/tests" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32-posix.cmake" \
+  toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
+  # shellcheck disable=SC2046
+  cmake $(fresh_unless_configured_with "$root/build/tests" "$toolchain") -S "$root/tests" -B "$root/build/tests" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DPRODUCT_BIN="$root/build/product" -DE2E_NAMES_FROM_SETTINGS=$from_settings >/dev/null
   cmake --build "$root/build/tests" -j "$jobs" >/dev/null
 fi

@@ -146,10 +146,14 @@ run_setting() {
 kit="$root/build/kit"
 build_kit_disc() {
   mkdir -p "$kit"
-  cmake -S "$root" -B "$kit/product" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
+  local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
+  # shellcheck disable=SC2046
+  cmake $(fresh_unless_configured_with "$kit/product" "$product_toolchain") -S "$root" -B "$kit/product" \
+    -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/disc.ini" &&
     cmake --build "$kit/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
-    cmake -S "$root/tests" -B "$kit/tests" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32-posix.cmake" \
+    cmake $(fresh_unless_configured_with "$kit/tests" "$tests_toolchain") -S "$root/tests" -B "$kit/tests" \
+      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
       -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
     cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \

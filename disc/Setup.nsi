@@ -28,9 +28,9 @@
 ; (LOG_VARIABLE, QUIET_VARIABLE and TARGET_VARIABLE of DiscSettings.nsh.)
 ;
 ; All or nothing: the setup checks every write; on the first that fails it says what failed
-; (silent: exit code 5), takes back what this run wrote and writes no record. Every folder of
-; the install path that a setup makes is noted in the registry (FOLDERS_KEY) before it is
-; made, so that a later run, the rollback and the uninstaller know it even after a setup was
+; (silent: nothing), takes back what this run wrote and writes no record. Every folder of the
+; install path that a setup makes is noted in the registry (FOLDERS_KEY) before it is made,
+; so that a later run, the rollback and the uninstaller know it even after a setup was
 ; stopped halfway; a folder that was there before is never removed.
 ;
 ; The uninstaller removes the setup's files by name in the folder the record names, and the
@@ -38,29 +38,30 @@
 ; may write, is only a cross-check. A setup notes its game's folder (TRACE_KEY) before its
 ; first file there, so that the next setup finds and removes a copy that no record names.
 ;
-; Exit codes of the setup: 0 installed; 1 cancelled by the player; 2 a folder refused
-; (nothing written); 3 another setup runs; 4 already installed; 5 a write failed, rolled
-; back, or an earlier install's file is held (nothing written). Of the uninstaller: 0
-; removed; 1 removed, but the game's folder holds other files and stays; 2 refused, nothing
-; removed; 3 removed without its log (missing or unreadable); 4 a file it would remove is in
-; use, nothing removed; 5 the game, the record and the entry removed, but a setup's file
-; stays (the next setup removes it).
+; What each exit code of the two programs means is the table in README.md, "Exit codes"; the
+; script sets the codes where it ends a run (EndRun, Refuse, Fail) and does not restate it.
 ;
 ; The script's parts, in setup\ (included in this order):
-;   Definitions.nsh  names, keys, limits and every text the player reads
+;   Definitions.nsh  names, keys, limits and every variable of the script
+;   Texts.nsh        every text the player reads
 ;   GameFiles.nsh    the game's files beside its program
-;   Shared.nsh       what both programs do: the demo log, silence, the made folders' removal
+;   Pages.nsh        the two wizards: their look and their pages
+;   Shared.nsh       what both programs do: their start and end, the demo log, silence,
+;                    the made folders' removal
 ;   Rollback.nsh     the failure of a write (Fail) and the rollback of what this run wrote
 ;   Folders.nsh      the install folder: the one asked for, its checks, the folders made
 ;   Install.nsh      the setup: its start, the install section and what it writes
 ;   Uninstaller.nsh  the uninstaller
 ;
-; Functions that the script calls take their arguments on the stack (pushed in order, the
-; last one on top) and leave their result there for the caller to pop; they keep $0-$9 and
-; $R0-$R9 as the caller had them (each saves those it uses). The entry points that NSIS
-; calls (.onInit, the page functions, the sections) use the registers freely. What lasts
-; beyond one function is a named Var, declared in the part that owns it. A failed write
-; ends the install through Fail (Rollback.nsh), with the text on the stack.
+; Functions take their arguments on the stack (pushed in order, the last one on top) and
+; leave their results there for the caller to pop; they keep $0-$9 and $R0-$R9 as the
+; caller had them (each saves those it uses) and change no variable of the script. The
+; entry points that NSIS calls (.onInit, the page functions, the sections, .onInstFailed)
+; use the registers freely; only they write the few variables that last from one entry
+; point to the next (Definitions.nsh, each with its writer). A text that names a value is a
+; macro that takes it (Texts.nsh). Every refusal is ${Refuse} CODE TEXT; a failed write
+; ends the install through ${Fail} CODE TEXT (Rollback.nsh), which takes back what this run
+; wrote.
 
 Unicode false
 SetCompressor /SOLID lzma
@@ -104,6 +105,7 @@ ManifestSupportedOS all
 !include MUI2.nsh
 
 !include "setup\Definitions.nsh"
+!include "setup\Texts.nsh"
 !include "setup\GameFiles.nsh"
 
 Name "${PRODUCT_NAME}"
@@ -122,36 +124,7 @@ VIAddVersionKey /LANG=1031 "FileDescription" "${ENTRY_NAME} Setup"
 VIAddVersionKey /LANG=1031 "FileVersion" "1.0"
 VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 
-; The game's own art (res/art/make_art.py makes it): its icon for both programs, the side
-; picture of the welcome and finish pages and the header picture of the others, each at the
-; size the pages show it (the disc's settings name the files).
-!define MUI_ICON "${GAME_ICON}"
-!define MUI_UNICON "${GAME_ICON}"
-!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
-!define MUI_HEADERIMAGE
-!define MUI_HEADERIMAGE_RIGHT
-!define MUI_HEADERIMAGE_BITMAP "${HEADER_PICTURE}"
-!define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TITLE "${WELCOME_TITLE}"
-!define MUI_WELCOMEPAGE_TEXT "${WELCOME_TEXT}"
-!insertmacro MUI_PAGE_WELCOME
-!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
-!insertmacro MUI_PAGE_DIRECTORY
-!insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "${FINISH_TEXT}"
-!define MUI_FINISHPAGE_TEXT_LARGE
-!define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "${START_GAME_TEXT}"
-!define MUI_FINISHPAGE_RUN_FUNCTION StartGameNow
-!insertmacro MUI_PAGE_FINISH
-
-; The uninstaller's pages: confirm, progress, finish, the finish page with the same side
-; picture as the setup's.
-!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_UNPAGE_FINISH
-
+!include "setup\Pages.nsh"
 !insertmacro MUI_LANGUAGE "German"
 
 !include "setup\Shared.nsh"

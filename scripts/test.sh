@@ -5,7 +5,7 @@
 # of each layer and the end-to-end tests of the real INSTALL.EXE, on a private virtual
 # display in a Wine prefix of this run's own, with the disc image as cdrom drive D:.
 # Then the disc's whole cycle (the end-to-end cases DiscCycleTest.*) once more under Wine
-# set to Windows 98, XP and 10 and in a 64-bit prefix, and on the disc of a game the tests
+# set to Windows 98, XP, 7 and 10 and in a 64-bit prefix, and on the disc of a game the tests
 # make up (tests/e2e/kit/disc.ini, built in trees of its own under build/kit), side by side,
 # each in a prefix and on a display of its own.
 # Prints ctest's summary and one line per matrix setting; non-zero on a failure.
@@ -123,10 +123,11 @@ read -r passed failed < <(cat "$tests"/ctest-*.log |
   awk '{total += $1; failed += $2} END {print total - failed, failed}')
 passed=${passed:-0} failed=$(( ${failed:-0} + unsummarised ))
 
-# The matrix: what Wine reports as the Windows version, in 32-bit prefixes (the main run
-# above is the default, Windows 7), and a 64-bit prefix (WoW64). Each setting's output is
+# The matrix: what Wine reports as the Windows version, in 32-bit prefixes, and a 64-bit
+# prefix (WoW64); each in a virtual desktop of its own and, unlike the main run, without the
+# desktop keeper, as a player's session is (Windows 7 again for that). Each setting's output is
 # in build/test-matrix/SETTING/e2e.log.
-matrix=("win98 win32 4.10" "winxp win32 5.1" "win10 win32 10.0" "win7 win64 6.1 wow64")
+matrix=("win98 win32 4.10" "winxp win32 5.1" "win7 win32 6.1" "win10 win32 10.0" "win7 win64 6.1 wow64")
 run_setting() {
   local version=$1 arch=$2 dir="$root/build/test-matrix/$1-$2"
   export NORVALY_E2E_WINDOWS="${*:3}"

@@ -7,6 +7,10 @@
 struct StartSystem {
     // TRUE when this process runs with an administrator's elevated token (Vista and later).
     BOOL (*pfnIsElevated)();
+    // TRUE when the desktop's shell runs with the rights this process has (the same account,
+    // elevated alike), or when there is no shell window; FALSE when they differ or the shell's
+    // token cannot be read (another account's, as after an administrator's password).
+    BOOL (*pfnShellHasOurRights)();
     // Asks the desktop's shell, which runs as the signed-in player, to start the program.
     // FALSE when the shell cannot be reached or refuses.
     BOOL (*pfnStartThroughDesktop)(const char* pszFile, const char* pszDirectory);
@@ -20,10 +24,9 @@ enum StartRoute {
     kNotStarted,
 };
 
-// Starts pszFile with pszDirectory as its current directory. Elevated, through the desktop's
-// shell, so that the game's settings and saves land in the player's profile; where that
-// shell cannot be reached, and wherever the setup is not elevated (Windows 95 to XP, or a
-// setup started by an administrator without elevation), directly. bDirectOnly: directly in
-// any case (a caller whose environment the program must inherit: the shell's is its own).
-StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, bool bDirectOnly,
-                         const StartSystem& system);
+// Starts pszFile with pszDirectory as its current directory. Elevated, and with other rights
+// than the desktop's shell, through that shell, so that the game's settings and saves land in
+// the player's profile; directly wherever the shell would give it no other rights than a
+// direct start (the setup not elevated: Windows 95 to XP, an administrator's setup without
+// elevation; or the shell as elevated as the setup), and where the shell cannot be reached.
+StartRoute StartAsPlayer(const char* pszFile, const char* pszDirectory, const StartSystem& system);

@@ -1,60 +1,66 @@
-; The game's files beside GAME_FILE, as the disc's settings list them (FOR_EACH_GAME_FILE,
-; FOR_EACH_GAME_FOLDER and FOR_EACH_GAME_FOLDER_DEEPEST_FIRST of DiscSettings.nsh, empty on
-; a disc whose game is one program): each folder that is not there noted and made as the
-; install folders are, each file written, logged and counted as GAME_FILE is, and removed by
-; name, as a setup always writes all of them. Macros, inserted where GAME_FILE is handled.
+; The game's files: GAME_FILE and the files beside it, as the disc's settings list them
+; (FOR_EACH_GAME_FILE, FOR_EACH_GAME_FOLDER and their numbered and deepest-first forms of
+; DiscSettings.nsh, empty on a disc whose game is one program). Each folder that is not
+; there is noted and made as the install folders are, each file written, logged and counted
+; as GAME_FILE is, and removed by name, as a setup always writes all of them.
+
+; The uninstaller's functions need the "un." prefix: the macro is inserted once for each
+; program.
+!macro GAME_FILE_FUNCTIONS un
+; The name in the game's folder of the game's file of the index given: 0 GAME_FILE, then
+; the others from 1 in the settings' order; "" past the last.
+Function ${un}GameFile
+  Exch $0   ; the index, then the name
+  ${If} $0 = 0
+    StrCpy $0 "${GAME_FILE}"
+  !insertmacro FOR_EACH_GAME_FILE_NUMBERED GAME_FILE_ENTRY
+  ${Else}
+    StrCpy $0 ""
+  ${EndIf}
+  Exch $0
+FunctionEnd
+
+; Removes the game's files in the game's folder by name, from the index given on.
+Function ${un}DeleteGameFiles
+  Exch $0   ; the index
+  Push $1   ; a file's name
+  ${Do}
+    Push $0
+    Call ${un}GameFile
+    Pop $1
+    ${If} $1 == ""
+      ${Break}
+    ${EndIf}
+    Delete "$INSTDIR\$1"
+    IntOp $0 $0 + 1
+  ${Loop}
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+
+; One branch of GameFile, whose index is in $0.
+!macro GAME_FILE_ENTRY NUMBER NAME
+  ${ElseIf} $0 = ${NUMBER}
+    StrCpy $0 "${NAME}"
+!macroend
+
+!insertmacro GAME_FILE_FUNCTIONS ""
+!insertmacro GAME_FILE_FUNCTIONS "un."
 
 ; In the install section, before the log: it lists the folders noted.
 !macro MAKE_GAME_FOLDER NAME
-  ${IfNot} ${FileExists} "$INSTDIR\${NAME}\*.*"
-    Push "$INSTDIR\${NAME}"
-    Call NoteMadeFolder
-    CreateDirectory "$INSTDIR\${NAME}"
-    ${IfNot} ${FileExists} "$INSTDIR\${NAME}\*.*"
-      Push "${FOLDER_FAILED_TEXT}$INSTDIR\${NAME}"
-      Call Fail
-    ${EndIf}
-  ${EndIf}
+  Push "$INSTDIR\${NAME}"
+  Call MakeNotedFolder
 !macroend
 
-; In the install section, after GAME_FILE ($GameBegun is 1: the rollback removes them).
+; In the install section, after GAME_FILE (the rollback removes them with it).
 !macro INSTALL_GAME_FILE NAME SOURCE
   ClearErrors
   File "/oname=${NAME}" "${SOURCE}"
-  ${If} ${Errors}
-    Push "${WRITE_FAILED} $INSTDIR\${NAME} kann nicht geschrieben werden."
-    Call Fail
-  ${EndIf}
-!macroend
-
-; In WriteInstallLog, the log open in $0.
-!macro LOG_GAME_FILE NAME SOURCE
-  FileWrite $0 "File=$INSTDIR\${NAME}$\r$\n"
-!macroend
-
-; In InstalledSize: whole KB added to $0 ($1 is its to use).
-!macro ADD_GAME_FILE_SIZE NAME SOURCE
   Push "$INSTDIR\${NAME}"
-  Call FileSizeKB
-  Pop $1
-  IntOp $0 $0 + $1
+  Call FailUnlessWritten
 !macroend
-
-; In the rollback and the uninstaller.
-!macro DELETE_GAME_FILE NAME SOURCE
-  Delete "$INSTDIR\${NAME}"
-!macroend
-
-; The uninstaller's list of the files it removes (un.SetupFile): the game's other files
-; after its program (index 0), numbered from 1, then the setup's own files.
-!macro SETUP_FILE_ENTRY NUMBER NAME
-  ${ElseIf} $0 = ${NUMBER}
-    StrCpy $0 "$INSTDIR\${NAME}"
-!macroend
-!define /math SETUP_FILE_LOG ${GAME_FILE_COUNT} + 1
-!define /math SETUP_FILE_GAME_SHORTCUT ${GAME_FILE_COUNT} + 2
-!define /math SETUP_FILE_UNINSTALL_SHORTCUT ${GAME_FILE_COUNT} + 3
-!define /math SETUP_FILE_UNINSTALLER ${GAME_FILE_COUNT} + 4
 
 ; In the uninstaller, deepest first, before it looks for files of others in the game's
 ; folder: only when empty (RMDir without /r), so a file of the player's keeps its folder.

@@ -1,60 +1,71 @@
 ; The setup: its start (refusals, the folder), the install section and what it writes, in
 ; the order it writes it: the folders, the log, the game, the uninstaller, the Start menu,
-; the Add/Remove Programs entry and, last, the record.
-
-Var Broken         ; 1: a record is there that the launcher cannot use: it is replaced
-Var RecordFolder   ; the folder as "Uninstall" names it
-Var OldFolder      ; the folder of an earlier install's game that no whole record names, or ""
-Var OldFile        ; a file of it that cannot be removed, for the message
+; the Add/Remove Programs entry and, last, the record. The install folder is NSIS's
+; $INSTDIR, written by .onInit and the folder page only; the section and its functions
+; read it.
 
 Function .onInit
-  !insertmacro DEMO_START "" SETUP
-  StrCpy $FailCode 5
-  StrCpy $LogBegun 0
-  StrCpy $GameBegun 0
-  StrCpy $UninstallerBegun 0
-  StrCpy $StartMenuBegun 0
+  !insertmacro PROGRAM_START "" SETUP
   Call RefuseSecondSetup
 
   ; Silent, the folder is exactly the one asked for: NSIS puts its default back in place of
   ; a /D= it finds invalid and does not see a quoted one, so the setup reads /D= from its
   ; own command line. A folder the player did not give (a character replaced) is refused.
-  StrCpy $AskedFolder ""
-  StrCpy $AskedQuoted 0
+  StrCpy $1 ""  ; the folder asked for
+  StrCpy $2 0   ; 1: it was quoted
   ${If} ${Silent}
     Call FolderFromCommandLine
-    Pop $AskedFolder
+    Pop $1
+    Pop $2
   ${EndIf}
-  ${If} $AskedFolder != ""
-    StrCpy $WantedFolder $AskedFolder
+  ${If} $1 != ""
+    Push $1
     Call IsFolderReplaced
     Pop $0
     ${If} $0 = 1
-      !insertmacro TELL MB_ICONSTOP "${NOT_A_FOLDER_TEXT}"
-      SetErrorLevel 2
-      Quit
+      !insertmacro NOT_A_FOLDER_TEXT $0 $1
+      ${Refuse} 2 $0
     ${EndIf}
   ${EndIf}
-  ${If} $AskedQuoted = 1
-    StrCpy $INSTDIR $AskedFolder
-  ${ElseIf} $AskedFolder != ""
+  ${If} $2 = 1
+    StrCpy $INSTDIR $1
+  ${ElseIf} $1 != ""
     Push $INSTDIR
     Call TrimBackslash
     Pop $0
-    Push $AskedFolder
+    Push $1
     Call TrimBackslash
-    Pop $1
-    StrCpy $INSTDIR $AskedFolder
-    ${If} $0 != $1
-      StrCpy $WantedFolder $AskedFolder
-      !insertmacro TELL MB_ICONSTOP "${NOT_A_FOLDER_TEXT}"
-      SetErrorLevel 2
-      Quit
+    Pop $3
+    StrCpy $INSTDIR $1
+    ${If} $0 != $3
+      !insertmacro NOT_A_FOLDER_TEXT $0 $1
+      ${Refuse} 2 $0
     ${EndIf}
   ${EndIf}
 
-  Call CheckInstalled
-  ${If} $AskedFolder == ""
+  ; An install that is there is refused; a broken one is said and replaced, in the folder
+  ; where its game lies unless one was asked for.
+  Call PriorInstall
+  Pop $0
+  Pop $PriorFolder
+  ${If} $0 == installed
+    ${Refuse} 4 "${INSTALLED_TEXT}"
+  ${EndIf}
+  StrCpy $PriorBroken 0
+  ${If} $0 != none
+    StrCpy $PriorBroken 1
+    ${If} $PriorFolder != ""
+    ${AndIf} $1 == ""
+      StrCpy $INSTDIR $PriorFolder
+    ${EndIf}
+    ${If} $0 == damaged
+      !insertmacro TELL MB_ICONEXCLAMATION "${DAMAGED_TEXT}"
+    ${Else}
+      !insertmacro TELL MB_ICONEXCLAMATION "${BROKEN_TEXT}"
+    ${EndIf}
+  ${EndIf}
+
+  ${If} $1 == ""
     ClearErrors
     ReadEnvStr $0 ${TARGET_VARIABLE}
     ${IfNot} ${Errors}
@@ -63,16 +74,16 @@ Function .onInit
     ${EndIf}
   ${EndIf}
 
+  ; The wizard checks the folder as its folder page is left.
   ${If} ${Silent}
+    Push $INSTDIR
     Call CheckFolder
     Pop $0
+    Pop $1
     ${If} $0 != ""
-      !insertmacro TELL MB_ICONSTOP "$0"
-      SetErrorLevel 2
-      Quit
+      ${Refuse} 2 $0
     ${EndIf}
-  ${Else}
-    Call StateInstalledSize
+    StrCpy $INSTDIR $1
   ${EndIf}
 FunctionEnd
 
@@ -88,9 +99,7 @@ Function RefuseSecondSetup
     ; The NO_CALL under the error.
     Pop $0
     ${If} $1 = ${ERROR_ALREADY_EXISTS}
-      !insertmacro TELL MB_ICONSTOP "${SETUP_RUNS_TEXT}"
-      SetErrorLevel 3
-      Quit
+      ${Refuse} 3 "${SETUP_RUNS_TEXT}"
     ${EndIf}
   ${EndIf}
   Pop $1
@@ -122,25 +131,28 @@ Function RecordHasValue
   Exch $0
 FunctionEnd
 
-; FOLDER becomes $OldFolder when that is still "" and FOLDER holds a file of the setup's.
-!macro GAME_LIES_IN FOLDER
-  ${If} $OldFolder == ""
+; RESULT becomes FOLDER when RESULT is still "" and FOLDER holds a file of the setup's.
+!macro GAME_LIES_IN RESULT FOLDER
+  ${If} ${RESULT} == ""
   ${AndIf} ${FOLDER} != ""
     ${If} ${FileExists} "${FOLDER}\${GAME_FILE}"
     ${OrIf} ${FileExists} "${FOLDER}\${UNINSTALLER}"
-      StrCpy $OldFolder ${FOLDER}
+      StrCpy ${RESULT} ${FOLDER}
     ${EndIf}
   ${EndIf}
 !macroend
 
+; What an earlier setup left: "none", "installed", "damaged" or "broken", and the folder
+; where an earlier game lies that no whole record names, or "".
 ; Installed is a record as the setup writes it and the launcher can use it: "Path" and
 ; "Uninstall" strings, "Uninstall" of at most 255 characters with the "-f" it splits at,
 ; before which the uninstaller it names exists. Another record (a value of another type or
-; too long, its game folder deleted by hand) is a broken install: the setup says what is
-; wrong and installs afresh over it, into the folder where its game lies unless one was
-; asked for. $OldFolder is where an earlier game lies that no whole record names: that
-; folder, or with no record the one the last setup noted (TRACE_KEY) before it ended.
-Function CheckInstalled
+; too long, its game folder deleted by hand) is a broken install, "damaged" when its
+; uninstaller is there: the setup installs afresh over it. Its folder is the first of the
+; folders the record, the entry and the last setup's note name that holds the setup's
+; files, else the record's "Path". With no record, it is the one the last setup noted
+; (TRACE_KEY) before it ended.
+Function PriorInstall
   Push $0   ; "Uninstall" is there, of any type
   Push $1   ; "Uninstall", "" unless a string
   Push $2   ; "Path", "" unless a string
@@ -149,8 +161,10 @@ Function CheckInstalled
   Push $5   ; the uninstaller's folder
   Push $6   ; the entry's InstallLocation
   Push $7   ; the last setup's note of its folder
-  StrCpy $Broken 0
-  StrCpy $OldFolder ""
+  Push $R0  ; what is there
+  Push $R1  ; the folder
+  StrCpy $R0 none
+  StrCpy $R1 ""
   ReadRegStr $7 HKLM "${TRACE_KEY}" "Folder"
   Push "Uninstall"
   Call RecordHasValue
@@ -160,7 +174,7 @@ Function CheckInstalled
   Pop $4
   ${If} $0 = 0
   ${AndIf} $4 = 0
-    StrCpy $OldFolder $7
+    StrCpy $R1 $7
     Goto done
   ${EndIf}
 
@@ -200,90 +214,89 @@ Function CheckInstalled
   ${If} $4 <= ${MAX_VALUE_LENGTH}
   ${AndIf} $2 != ""
   ${AndIf} $3 != ""
-    !insertmacro TELL MB_ICONSTOP "${INSTALLED_TEXT}"
-    SetErrorLevel 4
-    Quit
+    StrCpy $R0 installed
+    Goto done
   ${EndIf}
 
-  StrCpy $Broken 1
-  ; Its game: in the first of the folders the record, the entry and the last setup's note
-  ; name that holds the setup's files.
   StrCpy $5 ""
   ${If} $3 != ""
     ${GetParent} $3 $5
   ${EndIf}
   ReadRegStr $6 HKLM "${ARP_KEY}" "InstallLocation"
-  !insertmacro GAME_LIES_IN $2
-  !insertmacro GAME_LIES_IN $5
-  !insertmacro GAME_LIES_IN $6
-  !insertmacro GAME_LIES_IN $7
-  ${If} $OldFolder == ""
-    StrCpy $OldFolder $2
+  !insertmacro GAME_LIES_IN $R1 $2
+  !insertmacro GAME_LIES_IN $R1 $5
+  !insertmacro GAME_LIES_IN $R1 $6
+  !insertmacro GAME_LIES_IN $R1 $7
+  ${If} $R1 == ""
+    StrCpy $R1 $2
   ${EndIf}
-  ${If} $OldFolder != ""
-  ${AndIf} $AskedFolder == ""
-    StrCpy $INSTDIR $OldFolder
-  ${EndIf}
-  ; Damaged when its uninstaller is there, else the uninstaller is missing.
   ${If} $3 == ""
-  ${AndIf} $OldFolder != ""
-  ${AndIf} ${FileExists} "$OldFolder\${UNINSTALLER}"
-    StrCpy $3 "$OldFolder\${UNINSTALLER}"
+  ${AndIf} $R1 != ""
+  ${AndIf} ${FileExists} "$R1\${UNINSTALLER}"
+    StrCpy $3 "$R1\${UNINSTALLER}"
   ${EndIf}
+  StrCpy $R0 broken
   ${If} $3 != ""
-    !insertmacro TELL MB_ICONEXCLAMATION "${DAMAGED_TEXT}"
-  ${Else}
-    !insertmacro TELL MB_ICONEXCLAMATION "${BROKEN_TEXT}"
+    StrCpy $R0 damaged
   ${EndIf}
 done:
+  StrCpy $0 $R0
+  StrCpy $1 $R1
+  Pop $R1
+  Pop $R0
   Pop $7
   Pop $6
   Pop $5
   Pop $4
   Pop $3
   Pop $2
-  Pop $1
-  Pop $0
+  Exch $1
+  Exch
+  Exch $0
 FunctionEnd
 
-; The setup's files of an earlier install in another folder than this one's ($OldFolder)
+; The setup's files of an earlier install in the folder given, when that is not this one,
 ; go first, by name, so that no copy of the game is left that nothing points to, and its
 ; folder, when a setup made it and it is empty now (the other folders setups made go with
 ; the uninstall). A file there that a program holds stops the setup before it has written
-; anything (exit code 5, no rollback: there is nothing of this run to take back). The same
+; anything (no rollback: there is nothing of this run to take back). The same
 ; folder is simply installed over.
 Function RemoveOldInstall
-  Push $0   ; the old folder's short form
-  Push $1   ; this one's
-  Push $2   ; which file
-  ${If} $OldFolder != ""
-    GetFullPathName /SHORT $0 $OldFolder
-    GetFullPathName /SHORT $1 $INSTDIR
-    ${If} $0 != ""
-    ${AndIf} $0 != $1
-      ${ForEach} $2 0 2 + 1
-        ${If} $2 = 0
-          StrCpy $OldFile "$OldFolder\${GAME_FILE}"
-        ${ElseIf} $2 = 1
-          StrCpy $OldFile "$OldFolder\${UNINSTALLER}"
+  Exch $0   ; the old folder
+  Push $1   ; its short form
+  Push $2   ; this one's
+  Push $3   ; which file
+  Push $4   ; the file, then the text
+  ${If} $0 != ""
+    GetFullPathName /SHORT $1 $0
+    GetFullPathName /SHORT $2 $INSTDIR
+    ${If} $1 != ""
+    ${AndIf} $1 != $2
+      ${ForEach} $3 0 2 + 1
+        ${If} $3 = 0
+          StrCpy $4 "$0\${GAME_FILE}"
+        ${ElseIf} $3 = 1
+          StrCpy $4 "$0\${UNINSTALLER}"
         ${Else}
-          StrCpy $OldFile "$OldFolder\${INSTALL_LOG}"
+          StrCpy $4 "$0\${INSTALL_LOG}"
         ${EndIf}
-        Delete $OldFile
-        ${If} ${FileExists} $OldFile
-          StrCpy $FailText "${OLD_FILE_HELD_TEXT}"
-          !insertmacro TELL MB_ICONSTOP "$FailText"
-          Abort
+        Delete $4
+        ${If} ${FileExists} $4
+          !insertmacro OLD_FILE_HELD_TEXT $4 $4
+          ${Refuse} 5 $4
         ${EndIf}
       ${Next}
-      DetailPrint "${OLD_INSTALL_REMOVED_DETAIL}"
+      !insertmacro OLD_INSTALL_REMOVED_DETAIL $4 $0
+      DetailPrint $4
       ClearErrors
-      ReadRegStr $2 HKLM "${FOLDERS_KEY}" $OldFolder
+      ReadRegStr $3 HKLM "${FOLDERS_KEY}" $0
       ${IfNot} ${Errors}
-        RMDir $OldFolder
+        RMDir $0
       ${EndIf}
     ${EndIf}
   ${EndIf}
+  Pop $4
+  Pop $3
   Pop $2
   Pop $1
   Pop $0
@@ -294,24 +307,13 @@ Function NoteGameFolder
   ClearErrors
   WriteRegStr HKLM "${TRACE_KEY}" "Folder" $INSTDIR
   ${If} ${Errors}
-    Push "${REGISTRY_FAILED_TEXT}"
-    Call Fail
+    ${Fail} 5 "${REGISTRY_FAILED_TEXT}"
   ${EndIf}
 FunctionEnd
 
-; A broken install's record and entry go before anything else: this run replaces them, and
-; if it fails, none of them is left to look installed.
-Function RemoveBrokenRecord
-  ${If} $Broken = 1
-    Call RemoveRecordAndEntry
-  ${EndIf}
-FunctionEnd
-
-; The Start menu folder (MENU_FOLDER) for all users, when it is not there: noted under
-; FOLDERS_KEY before it is made, as the game's folders are, so that the log names it with
-; them. (Windows 95 without user profiles has no all-users Start menu: NSIS takes the user's.)
+; The Start menu folder (MENU_FOLDER) when it is not there: noted under FOLDERS_KEY before
+; it is made, as the game's folders are, so that the log names it with them.
 Function NoteStartMenuFolder
-  SetShellVarContext all
   ${IfNot} ${FileExists} "$SMPROGRAMS\${MENU_FOLDER}\*.*"
     Push "$SMPROGRAMS\${MENU_FOLDER}"
     Call NoteMadeFolder
@@ -323,21 +325,26 @@ FunctionEnd
 ; exactly that.
 Function WriteInstallLog
   Push $0   ; the log
-  Push $1   ; the index of a value of FOLDERS_KEY
-  Push $2   ; that value
+  Push $1   ; the index of a game's file, then of a value of FOLDERS_KEY
+  Push $2   ; its name, then that value
   Push $3   ; 1 once a write failed
-  StrCpy $LogBegun 1
   ClearErrors
   FileOpen $0 "$INSTDIR\${INSTALL_LOG}" w
-  ${If} ${Errors}
-    Push "${LOG_FAILED_TEXT}"
-    Call Fail
-  ${EndIf}
+  Push "$INSTDIR\${INSTALL_LOG}"
+  Call FailUnlessWritten
   FileWrite $0 "${LOG_HEADER}$\r$\n"
-  FileWrite $0 "File=$INSTDIR\${GAME_FILE}$\r$\n"
-  !insertmacro FOR_EACH_GAME_FILE LOG_GAME_FILE
+  StrCpy $1 0
+  ${Do}
+    Push $1
+    Call GameFile
+    Pop $2
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    FileWrite $0 "File=$INSTDIR\$2$\r$\n"
+    IntOp $1 $1 + 1
+  ${Loop}
   FileWrite $0 "File=$INSTDIR\${UNINSTALLER}$\r$\n"
-  SetShellVarContext all
   FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}$\r$\n"
   FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}$\r$\n"
   ; (EnumRegValue sets the error flag at the end of the key.)
@@ -360,8 +367,8 @@ Function WriteInstallLog
   ${Loop}
   FileClose $0
   ${If} $3 = 1
-    Push "${LOG_FAILED_TEXT}"
-    Call Fail
+    !insertmacro FILE_FAILED_TEXT $2 "$INSTDIR\${INSTALL_LOG}"
+    ${Fail} 5 $2
   ${EndIf}
   Pop $3
   Pop $2
@@ -392,21 +399,35 @@ FunctionEnd
 ; to whole KB, as the wizard states them (StateInstalledSize).
 Function InstalledSize
   Push $0   ; the result
-  Push $1   ; a file's size
+  Push $1   ; the index of a game's file, then a file's size
+  Push $2   ; a file
   StrCpy $0 0
-  Push "$INSTDIR\${GAME_FILE}"
-  Call FileSizeKB
-  Pop $1
-  IntOp $0 $0 + $1
-  Push "$INSTDIR\${UNINSTALLER}"
-  Call FileSizeKB
-  Pop $1
-  IntOp $0 $0 + $1
-  Push "$INSTDIR\${INSTALL_LOG}"
-  Call FileSizeKB
-  Pop $1
-  IntOp $0 $0 + $1
-  !insertmacro FOR_EACH_GAME_FILE ADD_GAME_FILE_SIZE
+  StrCpy $1 0
+  ${Do}
+    Push $1
+    Call GameFile
+    Pop $2
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    Push "$INSTDIR\$2"
+    Call FileSizeKB
+    Pop $2
+    IntOp $0 $0 + $2
+  ${Loop}
+  ${ForEach} $1 0 1 + 1
+    ${If} $1 = 0
+      StrCpy $2 "$INSTDIR\${UNINSTALLER}"
+    ${Else}
+      StrCpy $2 "$INSTDIR\${INSTALL_LOG}"
+    ${EndIf}
+    Push $2
+    Call FileSizeKB
+    Pop $2
+    IntOp $0 $0 + $2
+  ${Next}
+  Pop $2
   Pop $1
   Exch $0
 FunctionEnd
@@ -429,106 +450,86 @@ Function WriteArpEntry
   WriteRegDWORD HKLM "${ARP_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${ARP_KEY}" "NoRepair" 1
   ${If} ${Errors}
-    Push "${ARP_FAILED_TEXT}"
-    Call Fail
+    ${Fail} 5 "${ARP_FAILED_TEXT}"
   ${EndIf}
   Pop $0
 FunctionEnd
 
-; Last of all: the launcher takes the game for installed as soon as this is there.
+; Last of all, with the folder as "Uninstall" names it (RecordFolder): the launcher takes
+; the game for installed as soon as this is there.
 Function WriteRecord
+  Exch $0   ; the record's folder
   ClearErrors
   WriteRegStr HKLM "${RECORD_KEY}" "Path" "$INSTDIR"
-  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$RecordFolder\${UNINSTALLER} -f$RecordFolder\${INSTALL_LOG}"
+  WriteRegStr HKLM "${RECORD_KEY}" "Uninstall" "$0\${UNINSTALLER} -f$0\${INSTALL_LOG}"
   ${If} ${Errors}
-    Push "${RECORD_FAILED_TEXT}"
-    Call Fail
+    ${Fail} 5 "${RECORD_FAILED_TEXT}"
   ${EndIf}
+  Pop $0
 FunctionEnd
 
-; The Start menu folder with the game, started in its own folder as the launcher's
-; "Starten" starts it, and the uninstaller, with its log as the launcher hands it over:
-; -f"<the record's folder>\UNSETUP.LOG".
+; The Start menu folder with the game, started in its own folder (the output folder, which
+; a shortcut takes for its working folder) as the launcher's "Starten" starts it, and the
+; uninstaller, with its log as the launcher hands it over: -f"<the record's folder, given>
+; \UNSETUP.LOG".
 Function MakeStartMenu
-  StrCpy $StartMenuBegun 1
-  SetShellVarContext all
+  Exch $0   ; the record's folder
+  Push $1   ; the message
   CreateDirectory "$SMPROGRAMS\${MENU_FOLDER}"
-  ; A shortcut's working folder is the output folder.
-  SetOutPath $INSTDIR
   ClearErrors
   CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}" "$INSTDIR\${GAME_FILE}"
-  CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}" "$INSTDIR\${UNINSTALLER}" '-f"$RecordFolder\${INSTALL_LOG}"'
+  CreateShortcut "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}" "$INSTDIR\${UNINSTALLER}" '-f"$0\${INSTALL_LOG}"'
   ${If} ${Errors}
-    Push "${SHORTCUTS_FAILED_TEXT}"
-    Call Fail
+    !insertmacro SHORTCUTS_FAILED_TEXT $1 "$SMPROGRAMS\${MENU_FOLDER}"
+    ${Fail} 5 $1
   ${EndIf}
-FunctionEnd
-
-; "<game> jetzt starten" on the finish page: the game with its folder as current directory,
-; as the launcher starts it, and as the player: the setup runs elevated, maybe as another
-; account than the player's, and the game's settings and saves belong in the player's
-; profile (AsPlayer.dll, from disc/asplayer/). It answers which way it took ("desktop", "direct"
-; or "failed"). A game started by the desktop's shell has the shell's environment, so where
-; the tests read the game's log (LOG_VARIABLE, which it must inherit), the setup starts it
-; directly.
-Function StartGameNow
-  Push $0
-  Push ${LOG_VARIABLE}
-  Call IsEnvSet
-  Pop $0
-  ${If} $0 = 1
-    AsPlayer::Start /direct "$INSTDIR\${GAME_FILE}" "$INSTDIR"
-  ${Else}
-    AsPlayer::Start "$INSTDIR\${GAME_FILE}" "$INSTDIR"
-  ${EndIf}
-  Pop $0
+  Pop $1
   Pop $0
 FunctionEnd
 
 Section "${GAME}" SectionGame
-  SetRegView 32
+  Push $PriorFolder
   Call RemoveOldInstall
-  Call RemoveBrokenRecord
+  ; A broken install's record and entry go before anything else: this run replaces them,
+  ; and if it fails, none of them is left to look installed.
+  ${If} $PriorBroken = 1
+    Call RemoveRecordAndEntry
+  ${EndIf}
+  Push $INSTDIR
   Call MakeInstallFolders
+  ; The folder the files go to and the shortcuts' working folder.
+  SetOutPath $INSTDIR
 
-  ; The record's folder in short form, now that the folder is there. Without short names
-  ; on its drive, the long form stays too long: the folder is refused.
-  StrCpy $RecordFolder $INSTDIR
-  ${If} $UseShortForms = 1
-    GetFullPathName /SHORT $RecordFolder $INSTDIR
-    StrLen $0 $RecordFolder
-    !insertmacro RECORD_LENGTH $0
-    ${If} $RecordFolder == ""
-    ${OrIf} $0 > ${MAX_VALUE_LENGTH}
-      StrCpy $FailCode 2
-      Push "${TOO_LONG_TEXT}"
-      Call Fail
-    ${EndIf}
+  ; The record's folder, in short form where the long one is too long, now that the folder
+  ; is there. Without short names on its drive, the long form stays too long: the folder
+  ; is refused.
+  Push $INSTDIR
+  Call RecordFolder
+  Pop $0
+  ${If} $0 == ""
+    !insertmacro TOO_LONG_TEXT $1 $INSTDIR
+    ${Fail} 2 $1
   ${EndIf}
 
   Call NoteGameFolder
   Call NoteStartMenuFolder
   !insertmacro FOR_EACH_GAME_FOLDER MAKE_GAME_FOLDER
+  StrCpy $Begun ${BEGUN_LOG}
   Call WriteInstallLog
-  StrCpy $GameBegun 1
   ; (A file that cannot be written ends the install here: AllowSkipFiles off.)
-  ClearErrors
-  File "/oname=${GAME_FILE}" "${GAME_EXE}"
-  ${If} ${Errors}
-    Push "${GAME_FAILED_TEXT}"
-    Call Fail
-  ${EndIf}
+  StrCpy $Begun ${BEGUN_GAME}
+  !insertmacro INSTALL_GAME_FILE "${GAME_FILE}" "${GAME_EXE}"
   !insertmacro FOR_EACH_GAME_FILE INSTALL_GAME_FILE
-  StrCpy $UninstallerBegun 1
+  StrCpy $Begun ${BEGUN_UNINSTALLER}
   ClearErrors
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-  ${If} ${Errors}
-  ${OrIfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
-    Push "${UNINSTALLER_FAILED_TEXT}"
-    Call Fail
-  ${EndIf}
+  Push "$INSTDIR\${UNINSTALLER}"
+  Call FailUnlessWritten
+  StrCpy $Begun ${BEGUN_START_MENU}
+  Push $0
   Call MakeStartMenu
   Call WriteArpEntry
+  Push $0
   Call WriteRecord
 SectionEnd
 

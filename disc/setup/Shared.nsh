@@ -1,10 +1,28 @@
-; What both programs do: the start-up line of the demo log, silence on request, the removal
-; of the record, the entry, the Start menu's shortcuts and the folders setups made.
+; What both programs do: their start, how they end, the start-up line of the demo log,
+; silence on request, the removal of the record, the entry, the Start menu's shortcuts and
+; the folders setups made.
 
 ; A message box, or nothing when silent (/SD).
 !macro TELL ICON TEXT
   MessageBox ${ICON}|MB_OK|MB_SETFOREGROUND "${TEXT}" /SD IDOK
 !macroend
+
+; Ends the run with exit code CODE (README.md, "Exit codes", has what each means). From
+; .onInit and un.onInit the program ends at once; from a section the install or uninstall
+; fails (.onInstFailed sees the code set). Not from a page's callback, where Abort keeps the
+; page.
+!macro EndRun CODE
+  SetErrorLevel ${CODE}
+  Abort
+!macroend
+!define EndRun "!insertmacro EndRun"
+
+; Every refusal: TEXT in a message box (silent: none), then the end with exit code CODE.
+!macro Refuse CODE TEXT
+  !insertmacro TELL MB_ICONSTOP "${TEXT}"
+  ${EndRun} ${CODE}
+!macroend
+!define Refuse "!insertmacro Refuse"
 
 ; The uninstaller's functions need the "un." prefix: the macro is inserted once for each
 ; program.
@@ -130,7 +148,6 @@ FunctionEnd
 ; The Start menu's two shortcuts, by name (a setup always writes both). Their folder goes
 ; with the other folders setups made, when one made it.
 Function ${un}RemoveStartMenu
-  SetShellVarContext all
   Delete "$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}"
   Delete "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}"
 FunctionEnd
@@ -139,9 +156,10 @@ FunctionEnd
 !insertmacro SHARED_FUNCTIONS "un."
 
 ; The start of either program's .onInit (SetSilent works there only, so this stays a
-; macro): the start-up line under NAME, silence on request, and the registry's 32-bit view,
-; where the record is.
-!macro DEMO_START un NAME
+; macro): the start-up line under NAME, silence on request, the registry's 32-bit view,
+; where the record is, and the all-users Start menu, where the shortcuts are (Windows 95
+; without user profiles has none: NSIS takes the user's). Both stay so for the whole run.
+!macro PROGRAM_START un NAME
   Push ${NAME}
   Call ${un}DemoLog
   Push ${QUIET_VARIABLE}
@@ -151,4 +169,5 @@ FunctionEnd
     SetSilent silent
   ${EndIf}
   SetRegView 32
+  SetShellVarContext all
 !macroend

@@ -9,44 +9,41 @@
 ; folders noted under FOLDERS_KEY. The log lies in the game's folder, which users may write
 ; where that is not under Program Files: it is read as a cross-check and decides nothing.
 
-Var LogFile        ; the install log, from -f
-Var HaveLog        ; 1: the log is there and readable; 0: removal by name
-Var InPlace        ; 1: this is UNSETUP.EXE itself, in the game's folder
-Var HeldFile       ; a file that a program holds, for the messages
-Var UnFailCode     ; the exit code of an uninstall that stopped (0: none)
-
-!macro REFUSE TEXT
-  !insertmacro TELL MB_ICONSTOP "${TEXT}${NOTHING_REMOVED}"
-  SetErrorLevel 2
-  Quit
-!macroend
-
 Function un.onInit
+  ; The copy that a run in place starts for the end of its work ("/REMOVE") does that work
+  ; before any check: the run that started it has made them and has removed the record
+  ; since, so they would refuse. It stays inside the model of who may write what (README.md,
+  ; "Who may write what"): it deletes the uninstaller's own fixed name in the folder of its
+  ; "_?=" and the folders noted under FOLDERS_KEY (administrators' alone) when empty, and
+  ; reads nothing a user may write; it runs with the rights of whoever starts it, so it
+  ; removes nothing they could not remove themselves.
   ${GetOptionsS} $CMDLINE "/REMOVE" $0
   ${IfNot} ${Errors}
     Call un.FinishInPlaceRemoval
   ${EndIf}
-  !insertmacro DEMO_START "un." UNSETUP
+  !insertmacro PROGRAM_START "un." UNSETUP
 
   ; $CMDLINE is the copy's own quoted path and then the arguments as the launcher gave
   ; them: -f"<log>" (before "_?=", which NSIS takes off).
-  ${GetOptionsS} $CMDLINE "-f" $LogFile
+  ${GetOptionsS} $CMDLINE "-f" $1
   ${If} ${Errors}
-  ${OrIf} $LogFile == ""
-    !insertmacro REFUSE "${NO_LOG_SWITCH_TEXT}"
+  ${OrIf} $1 == ""
+    !insertmacro NO_LOG_SWITCH_TEXT $0 $CMDLINE
+    ${Refuse} 2 "$0${NOTHING_REMOVED}"
   ${EndIf}
 
   ; Only UNSETUP.LOG in the uninstaller's own folder. Short forms on both sides: the same
   ; folder may be written long or short.
-  ${GetFileName} $LogFile $0
-  ${GetParent} $LogFile $1
-  GetFullPathName /SHORT $1 $1
-  GetFullPathName /SHORT $2 $INSTDIR
+  ${GetFileName} $1 $0
+  ${GetParent} $1 $2
+  GetFullPathName /SHORT $2 $2
+  GetFullPathName /SHORT $3 $INSTDIR
   ${If} $0 != "${INSTALL_LOG}"
-  ${OrIf} $1 == ""
   ${OrIf} $2 == ""
-  ${OrIf} $1 != $2
-    !insertmacro REFUSE "${FOREIGN_LOG_TEXT}"
+  ${OrIf} $3 == ""
+  ${OrIf} $2 != $3
+    !insertmacro FOREIGN_LOG_TEXT $0 $INSTDIR $1
+    ${Refuse} 2 "$0${NOTHING_REMOVED}"
   ${EndIf}
   ; Only the game the record names: its folder is the uninstaller's own.
   ClearErrors
@@ -58,53 +55,70 @@ Function un.onInit
     GetFullPathName /SHORT $0 $0
   ${EndIf}
   ${If} $0 == ""
-  ${OrIf} $0 != $2
-    !insertmacro REFUSE "${NOT_RECORDED_TEXT}"
-  ${EndIf}
-  GetFullPathName /SHORT $0 $EXEDIR
-  StrCpy $InPlace 0
-  ${If} $0 == $2
-    StrCpy $InPlace 1
+  ${OrIf} $0 != $3
+    !insertmacro NOT_RECORDED_TEXT $0 $INSTDIR
+    ${Refuse} 2 "$0${NOTHING_REMOVED}"
   ${EndIf}
 
-  StrCpy $HaveLog 0
+  ; The log is cross-checked when it is there, readable and a setup's.
+  StrCpy $4 ""
   ClearErrors
-  FileOpen $0 $LogFile r
+  FileOpen $0 $1 r
   ${IfNot} ${Errors}
-    FileRead $0 $1
+    FileRead $0 $2
     FileClose $0
-    ${TrimNewLines} $1 $1
-    ${If} $1 == "${LOG_HEADER}"
-      StrCpy $HaveLog 1
+    ${TrimNewLines} $2 $2
+    ${If} $2 == "${LOG_HEADER}"
+      StrCpy $4 $1
     ${EndIf}
   ${EndIf}
-  ${If} $HaveLog = 0
-    !insertmacro TELL MB_ICONEXCLAMATION "${LOG_MISSING_TEXT}"
+  StrCpy $CheckedLog $4
+  ${If} $CheckedLog == ""
+    !insertmacro LOG_MISSING_TEXT $0 $1
+    !insertmacro TELL MB_ICONEXCLAMATION "$0"
   ${EndIf}
 FunctionEnd
 
-; The files the uninstall removes, by index from 0 (the game's program first, then its other
-; files), "" past the last: the setup's files by name in the game's folder and the two
-; shortcuts. Run in
-; place, UNSETUP.EXE is this program itself: its copy removes it.
+; 1 when this is UNSETUP.EXE itself, run in place in the game's folder, else 0 (the copy).
+Function un.IsInPlace
+  Push $0   ; the result; first this program's folder in short form
+  Push $1   ; the game's folder in short form
+  GetFullPathName /SHORT $0 $EXEDIR
+  GetFullPathName /SHORT $1 $INSTDIR
+  ${If} $0 != ""
+  ${AndIf} $0 == $1
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The files the uninstall removes besides UNSETUP.EXE, by index from 0 (the game's files,
+; GameFile, then the log and the two shortcuts), "" past the last: the setup's files by
+; name in the game's folder and the Start menu.
 Function un.SetupFile
   Exch $0   ; the index, then the file
-  SetShellVarContext all
-  ${If} $0 = 0
-    StrCpy $0 "$INSTDIR\${GAME_FILE}"
-  !insertmacro FOR_EACH_GAME_FILE_NUMBERED SETUP_FILE_ENTRY
-  ${ElseIf} $0 = ${SETUP_FILE_LOG}
-    StrCpy $0 "$INSTDIR\${INSTALL_LOG}"
-  ${ElseIf} $0 = ${SETUP_FILE_GAME_SHORTCUT}
-    StrCpy $0 "$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}"
-  ${ElseIf} $0 = ${SETUP_FILE_UNINSTALL_SHORTCUT}
-    StrCpy $0 "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}"
-  ${ElseIf} $0 = ${SETUP_FILE_UNINSTALLER}
-  ${AndIf} $InPlace = 0
-    StrCpy $0 "$INSTDIR\${UNINSTALLER}"
+  Push $1   ; a game's file
+  Push $0
+  Call un.GameFile
+  Pop $1
+  ${If} $1 != ""
+    StrCpy $0 "$INSTDIR\$1"
   ${Else}
-    StrCpy $0 ""
+    IntOp $0 $0 - ${GAME_FILE_COUNT}
+    ${If} $0 = 1
+      StrCpy $0 "$INSTDIR\${INSTALL_LOG}"
+    ${ElseIf} $0 = 2
+      StrCpy $0 "$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}"
+    ${ElseIf} $0 = 3
+      StrCpy $0 "$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}"
+    ${Else}
+      StrCpy $0 ""
+    ${EndIf}
   ${EndIf}
+  Pop $1
   Exch $0
 FunctionEnd
 
@@ -157,16 +171,16 @@ Function un.IsSetupFile
   Exch $0
 FunctionEnd
 
-; The log as a cross-check: each line that names what the uninstaller does not remove (a
-; file that is not one of the setup's, a folder the registry does not note as a setup's)
+; The log given as a cross-check: each line that names what the uninstaller does not remove
+; (a file that is not one of the setup's, a folder the registry does not note as a setup's)
 ; is listed on the progress page and left alone. (Before anything is removed: the setup's
 ; files are compared while they are there.)
 Function un.CrossCheckLog
-  Push $0   ; the log
+  Exch $0   ; the log, then the file open
   Push $1   ; a line
-  Push $2   ; its key
+  Push $2   ; its key, then the detail line
   Push $3   ; its value
-  FileOpen $0 $LogFile r
+  FileOpen $0 $0 r
   ${Do}
     ClearErrors
     FileRead $0 $1
@@ -181,7 +195,8 @@ Function un.CrossCheckLog
       Call un.IsSetupFile
       Pop $2
       ${If} $2 = 0
-        DetailPrint "${NOT_SETUPS_FILE_DETAIL} $3"
+        !insertmacro NOT_SETUPS_FILE_DETAIL $2 $3
+        DetailPrint $2
       ${EndIf}
     ${Else}
       StrCpy $2 $1 7
@@ -190,7 +205,8 @@ Function un.CrossCheckLog
         ClearErrors
         ReadRegStr $2 HKLM "${FOLDERS_KEY}" $3
         ${If} ${Errors}
-          DetailPrint "${NOT_SETUPS_FOLDER_DETAIL} $3"
+          !insertmacro NOT_SETUPS_FOLDER_DETAIL $2 $3
+          DetailPrint $2
         ${EndIf}
       ${EndIf}
     ${EndIf}
@@ -267,15 +283,16 @@ Function un.CanRemove
   Exch $0
 FunctionEnd
 
-; The first of the files the uninstall removes that a program holds, or "". The copy in
-; %TEMP% gives UNSETUP.EXE, which has just started it, a few seconds to end.
+; The first of the files the uninstall removes that a program holds, or "". Unless this is
+; UNSETUP.EXE itself (the argument is 1: run in place), that is among them last: the copy
+; in %TEMP% gives the UNSETUP.EXE that has just started it a few seconds to end.
 Function un.HeldFile
-  Push $0   ; the result
-  Push $1   ; the index
+  Exch $0   ; 1: run in place; then the result
+  Push $1   ; the index, then the tries
   Push $2   ; a file
   Push $3   ; 1: it can go
-  Push $4   ; the tries
-  StrCpy $0 ""
+  Push $4   ; the result
+  StrCpy $4 ""
   StrCpy $1 0
   ${Do}
     Push $1
@@ -284,24 +301,34 @@ Function un.HeldFile
     ${If} $2 == ""
       ${Break}
     ${EndIf}
-    StrCpy $4 0
+    Push $2
+    Call un.CanRemove
+    Pop $3
+    ${If} $3 = 0
+      StrCpy $4 $2
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  ${If} $4 == ""
+  ${AndIf} $0 = 0
+    StrCpy $2 "$INSTDIR\${UNINSTALLER}"
+    StrCpy $1 0
     ${Do}
       Push $2
       Call un.CanRemove
       Pop $3
       ${If} $3 = 1
-      ${OrIf} $2 != "$INSTDIR\${UNINSTALLER}"
         ${Break}
       ${EndIf}
       Sleep 100
-      IntOp $4 $4 + 1
-    ${LoopUntil} $4 >= 30
+      IntOp $1 $1 + 1
+    ${LoopUntil} $1 >= 30
     ${If} $3 = 0
-      StrCpy $0 $2
-      ${Break}
+      StrCpy $4 $2
     ${EndIf}
-    IntOp $1 $1 + 1
-  ${Loop}
+  ${EndIf}
+  StrCpy $0 $4
   Pop $4
   Pop $3
   Pop $2
@@ -309,47 +336,44 @@ Function un.HeldFile
   Exch $0
 FunctionEnd
 
-; The text that names $HeldFile and what to close: the game itself, or another program.
-!macro HELD_FILE_TEXT RESULT
-  ${If} $HeldFile == "$INSTDIR\${GAME_FILE}"
-    StrCpy ${RESULT} "${GAME_RUNS_TEXT}"
-  ${Else}
-    StrCpy ${RESULT} "${FILE_HELD_TEXT}"
-  ${EndIf}
-!macroend
-
 ; Before anything is removed, every file that will go can go: while a program holds one,
 ; the wizard names it with Retry and Cancel. Silent, and on Cancel, the uninstall ends here
-; with exit code 4 and nothing removed.
+; with nothing removed. (The argument: 1 when run in place.)
 Function un.WaitUntilRemovable
-  Push $0   ; the text
-  Push $1   ; the answer
+  Exch $0   ; 1: run in place
+  Push $1   ; the file held
+  Push $2   ; the text
+  Push $3   ; the answer
   ${Do}
+    Push $0
     Call un.HeldFile
-    Pop $HeldFile
-    ${If} $HeldFile == ""
+    Pop $1
+    ${If} $1 == ""
       ${Break}
     ${EndIf}
-    !insertmacro HELD_FILE_TEXT $0
-    StrCpy $1 cancel
-    MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL|MB_SETFOREGROUND "$0" /SD IDCANCEL IDCANCEL +2
-    StrCpy $1 retry
-    ${If} $1 == cancel
+    !insertmacro HELD_FILE_TEXT $2 $1 "$INSTDIR\${GAME_FILE}"
+    StrCpy $3 cancel
+    MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL|MB_SETFOREGROUND "$2" /SD IDCANCEL IDCANCEL +2
+    StrCpy $3 retry
+    ${If} $3 == cancel
       DetailPrint "${NOTHING_REMOVED_DETAIL}"
-      StrCpy $UnFailCode 4
-      Abort
+      ${EndRun} 4
     ${EndIf}
   ${Loop}
+  Pop $3
+  Pop $2
   Pop $1
   Pop $0
 FunctionEnd
 
-; The first of the files the uninstall removes that is still there, or "".
+; The first of the files the uninstall removes that is still there, or "" (UNSETUP.EXE
+; among them unless the argument is 1: run in place).
 Function un.FileLeft
-  Push $0   ; the result
+  Exch $0   ; 1: run in place; then the result
   Push $1   ; the index
   Push $2   ; a file
-  StrCpy $0 ""
+  Push $3   ; the result
+  StrCpy $3 ""
   StrCpy $1 0
   ${Do}
     Push $1
@@ -359,38 +383,73 @@ Function un.FileLeft
       ${Break}
     ${EndIf}
     ${If} ${FileExists} $2
-      StrCpy $0 $2
+      StrCpy $3 $2
       ${Break}
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
+  ${If} $3 == ""
+  ${AndIf} $0 = 0
+  ${AndIf} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    StrCpy $3 "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  StrCpy $0 $3
+  Pop $3
   Pop $2
   Pop $1
   Exch $0
 FunctionEnd
 
 ; 1 when the game's folder holds anything but what goes after this run (UNSETUP.EXE itself,
-; run in place), else 0.
+; when the argument is 1: run in place), else 0.
 Function un.FolderKeepsFiles
-  Push $0   ; the result
+  Exch $0   ; 1: run in place; then the result
   Push $1   ; the search
   Push $2   ; a name found
-  StrCpy $0 0
+  Push $3   ; the result
+  StrCpy $3 0
   ClearErrors
   FindFirst $1 $2 "$INSTDIR\*.*"
   ${DoUntil} ${Errors}
     ${If} $2 != "."
     ${AndIf} $2 != ".."
     ${AndIf} $2 != ""
-      ${If} $InPlace = 0
+      ${If} $0 = 0
       ${OrIf} $2 != "${UNINSTALLER}"
-        StrCpy $0 1
+        StrCpy $3 1
       ${EndIf}
     ${EndIf}
     ClearErrors
     FindNext $1 $2
   ${Loop}
   FindClose $1
+  StrCpy $0 $3
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Deletes the file given, again every 100 ms while a program still holds it, at most the
+; number of tries given (pushed last); 1 when it is gone, else 0.
+Function un.DeleteWithin
+  Exch $0   ; the tries, then the result
+  Exch
+  Exch $1   ; the file
+  Push $2   ; the tries made
+  StrCpy $2 0
+  ${Do}
+    Delete $1
+    ${IfNot} ${FileExists} $1
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $2 $2 + 1
+  ${LoopUntil} $2 >= $0
+  StrCpy $0 1
+  ${If} ${FileExists} $1
+    StrCpy $0 0
+  ${EndIf}
   Pop $2
   Pop $1
   Exch $0
@@ -415,93 +474,79 @@ FunctionEnd
 ; the next restart. Ends the program.
 Function un.FinishInPlaceRemoval
   SetRegView 32
-  StrCpy $0 0
-  ${Do}
-    Delete "$INSTDIR\${UNINSTALLER}"
-    ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
-      ${Break}
-    ${EndIf}
-    Sleep 100
-    IntOp $0 $0 + 1
-  ${LoopUntil} $0 >= 600
+  Push "$INSTDIR\${UNINSTALLER}"
+  Push 600
+  Call un.DeleteWithin
+  Pop $0
   ; While it stays, so do the notes: the next setup finds them and takes it away.
-  ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+  ${If} $0 = 1
     Call un.RemoveMadeFolders
   ${EndIf}
   Delete /REBOOTOK $EXEPATH
   RMDir /REBOOTOK $EXEDIR
-  SetErrorLevel 0
-  Quit
-FunctionEnd
-
-Function un.onUninstFailed
-  ${If} $UnFailCode <> 0
-    SetErrorLevel $UnFailCode
-  ${EndIf}
+  ${EndRun} 0
 FunctionEnd
 
 ; The game's program goes first: while it cannot go, nothing else has gone either. From
 ; there on the record and the entry go, whatever else stays, so that no record is left
-; without its game; a setup's file that stays then ends the uninstall with exit code 5, not
-; a success, and keeps the notes by which the next setup takes it away.
+; without its game; a setup's file that stays then ends the uninstall, not as a success,
+; and keeps the notes by which the next setup takes it away.
 Section "Uninstall"
-  SetRegView 32
-  StrCpy $UnFailCode 0
+  Call un.IsInPlace
+  Pop $R0   ; 1: this is UNSETUP.EXE itself, in the game's folder
+  Push $R0
   Call un.WaitUntilRemovable
-  ${If} $HaveLog = 1
+  ${If} $CheckedLog != ""
+    Push $CheckedLog
     Call un.CrossCheckLog
   ${EndIf}
 
-  StrCpy $HeldFile "$INSTDIR\${GAME_FILE}"
-  Delete $HeldFile
-  ${If} ${FileExists} $HeldFile
-    !insertmacro HELD_FILE_TEXT $0
-    !insertmacro TELL MB_ICONSTOP "$0${NOTHING_REMOVED}"
-    StrCpy $UnFailCode 4
-    Abort
+  StrCpy $1 "$INSTDIR\${GAME_FILE}"
+  Delete $1
+  ${If} ${FileExists} $1
+    !insertmacro HELD_FILE_TEXT $0 $1 $1
+    ${Refuse} 4 "$0${NOTHING_REMOVED}"
   ${EndIf}
   ; Then the game's other files.
-  !insertmacro FOR_EACH_GAME_FILE DELETE_GAME_FILE
+  Push 1
+  Call un.DeleteGameFiles
   ; The Start menu entries next, so none points at a removed game.
   Call un.RemoveStartMenu
   Delete "$INSTDIR\${INSTALL_LOG}"
   ; (Run in place it cannot remove itself: the copy does. The copy gives the UNSETUP.EXE
   ; that started it a few seconds to end.)
-  ${If} $InPlace = 0
-    StrCpy $0 0
-    ${Do}
-      Delete "$INSTDIR\${UNINSTALLER}"
-      ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
-        ${Break}
-      ${EndIf}
-      Sleep 100
-      IntOp $0 $0 + 1
-    ${LoopUntil} $0 >= 30
+  ${If} $R0 = 0
+    Push "$INSTDIR\${UNINSTALLER}"
+    Push 30
+    Call un.DeleteWithin
+    Pop $0
   ${EndIf}
   Call un.RemoveRecordAndEntry
+  Push $R0
   Call un.FileLeft
-  Pop $HeldFile
-  ${If} $HeldFile != ""
-    !insertmacro TELL MB_ICONSTOP "${NOT_ALL_REMOVED_TEXT}"
-    StrCpy $UnFailCode 5
-    Abort
+  Pop $1
+  ${If} $1 != ""
+    !insertmacro NOT_ALL_REMOVED_TEXT $0 $1
+    ${Refuse} 5 $0
   ${EndIf}
   ; The game's own folders, once empty.
   !insertmacro FOR_EACH_GAME_FOLDER_DEEPEST_FIRST REMOVE_GAME_FOLDER
 
+  Push $R0
   Call un.FolderKeepsFiles
-  Pop $0
-  ${If} $InPlace = 1
+  Pop $2
+  ${If} $R0 = 1
     Call un.HandOverInPlaceRemoval
   ${Else}
     Call un.RemoveMadeFolders
   ${EndIf}
 
-  ${If} $0 = 1
-    !insertmacro TELL MB_ICONEXCLAMATION "${FOLDER_STAYS_TEXT}"
+  ${If} $2 = 1
+    !insertmacro FOLDER_STAYS_TEXT $0 $INSTDIR
+    !insertmacro TELL MB_ICONEXCLAMATION "$0"
     SetErrorLevel 1
   ${EndIf}
-  ${If} $HaveLog = 0
+  ${If} $CheckedLog == ""
     SetErrorLevel 3
   ${EndIf}
 SectionEnd

@@ -12,6 +12,7 @@ namespace {
 // What the seam was asked, and what it answers.
 struct FakeSystem {
     bool bElevated;
+    bool bShellHasOurRights;
     bool bDesktopStarts;
     bool bDirectStarts;
     int nDesktopCalls;
@@ -22,6 +23,7 @@ struct FakeSystem {
 FakeSystem g_fake;
 
 BOOL FakeIsElevated() { return g_fake.bElevated; }
+BOOL FakeShellHasOurRights() { return g_fake.bShellHasOurRights; }
 BOOL FakeStart(int& nCalls, bool bAnswer, const char* pszFile, const char* pszDirectory)
 {
     ++nCalls;
@@ -37,12 +39,12 @@ BOOL FakeDirect(const char* pszFile, const char* pszDirectory)
 {
     return FakeStart(g_fake.nDirectCalls, g_fake.bDirectStarts, pszFile, pszDirectory);
 }
-const StartSystem kFake = { &FakeIsElevated, &FakeDesktop, &FakeDirect };
+const StartSystem kFake = { &FakeIsElevated, &FakeShellHasOurRights, &FakeDesktop, &FakeDirect };
 
-TEST(StartRouteTest, ElevatedThroughTheDesktopElseDirectly)
+TEST(StartRouteTest, ThroughTheDesktopOnlyWhereItChangesTheRights)
 {
     struct Case {
-        bool bElevated, bDirectOnly, bDesktopStarts, bDirectStarts;
+        bool bElevated, bShellHasOurRights, bDesktopStarts, bDirectStarts;
         StartRoute expected;
         int nDesktopCalls, nDirectCalls;
     };
@@ -50,22 +52,23 @@ TEST(StartRouteTest, ElevatedThroughTheDesktopElseDirectly)
         // 95 to XP, or an administrator's setup without elevation: as the player already.
         { false, false, true, true, kStartedDirectly, 0, 1 },
         { false, false, true, false, kNotStarted, 0, 1 },
-        // Vista to 11, elevated: the desktop's shell, which runs as the player.
+        // Vista to 11, elevated, the shell unelevated or another account's: the desktop's
+        // shell, which runs as the player.
         { true, false, true, true, kStartedThroughDesktop, 1, 0 },
         // No desktop shell to reach (another shell, none running): as before.
         { true, false, false, true, kStartedDirectly, 1, 1 },
         { true, false, false, false, kNotStarted, 1, 1 },
-        // Asked to start it directly: never the shell.
+        // The shell as elevated as the setup, under the same account (Wine, a disabled
+        // consent prompt): the shell would give the game nothing a direct start does not.
         { true, true, true, true, kStartedDirectly, 0, 1 },
         { true, true, true, false, kNotStarted, 0, 1 },
     };
     for (const Case& c : kCases) {
-        g_fake = { c.bElevated, c.bDesktopStarts, c.bDirectStarts, 0, 0, "", "" };
-        SCOPED_TRACE(testing::Message() << "elevated " << c.bElevated << ", direct only "
-                                        << c.bDirectOnly << ", desktop starts " << c.bDesktopStarts
+        g_fake = { c.bElevated, c.bShellHasOurRights, c.bDesktopStarts, c.bDirectStarts, 0, 0, "", "" };
+        SCOPED_TRACE(testing::Message() << "elevated " << c.bElevated << ", shell has our rights "
+                                        << c.bShellHasOurRights << ", desktop starts " << c.bDesktopStarts
                                         << ", direct starts " << c.bDirectStarts);
-        EXPECT_EQ(c.expected, StartAsPlayer("C:\\Norvaly Demo\\qzdemo.exe", "C:\\Norvaly Demo",
-                                            c.bDirectOnly, kFake));
+        EXPECT_EQ(c.expected, StartAsPlayer("C:\\Norvaly Demo\\qzdemo.exe", "C:\\Norvaly Demo", kFake));
         EXPECT_EQ(c.nDesktopCalls, g_fake.nDesktopCalls);
         EXPECT_EQ(c.nDirectCalls, g_fake.nDirectCalls);
         EXPECT_EQ("C:\\Norvaly Demo\\qzdemo.exe", g_fake.file);
@@ -107,20 +110,11 @@ PluginFunction LoadStart(HMODULE& hPlugin)
 
 // The plug-in as the setup carries it: loaded, Start called with the game and its folder
 // (a folder with a blank, as "Program Files"), and the game started in that folder with its
-// quoted path as the command line, by both routes. With /direct, the plain route. Without
-// it, through the desktop's shell: Wine's processes hold an elevated administrator's token,
-// and a process with a window on the desktop, as the setup's wizard is, reaches Wine's
-// desktop shell, which starts the program in its own process.
+// quoted path as the command line. Wine's processes all hold the same elevated token, the
+// desktop's shell's too, so the plug-in starts the game directly, as a child of the caller:
+// the route that leaves Wine's desktop shell alone and lets a caller wait for the game.
 TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
 {
-    struct Case {
-        const char* pszOption;
-        const char* pszRoute;
-    };
-    const Case kCases[] = {
-        { "/direct", "direct" },
-        { nullptr, "desktop" },
-    };
     char szTemp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szTemp);
     std::string folder = std::string(szTemp) + "as player test";
@@ -131,35 +125,25 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
     HMODULE hPlugin = nullptr;
     PluginFunction pfnStart = LoadStart(hPlugin);
     ASSERT_NE(nullptr, pfnStart) << ASPLAYER_DLL;
-    HWND hWnd = ::CreateWindowExA(0, "STATIC", "as player test", WS_POPUP, 0, 0, 10, 10,
-                                  nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, hWnd);
+    ::DeleteFileA(log.c_str());
+    char szVariables[kStringSize * 25] = {};
+    stack_t* pTop = nullptr;
+    Push(&pTop, "below");
+    Push(&pTop, folder);
+    Push(&pTop, game);
+    pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
+    EXPECT_EQ("direct", Pop(&pTop));
+    EXPECT_EQ("below", Pop(&pTop));   // the arguments taken, nothing else
+    EXPECT_EQ(nullptr, pTop);
 
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.pszOption ? c.pszOption : "(no option)");
-        ::DeleteFileA(log.c_str());
-        char szVariables[kStringSize * 25] = {};
-        stack_t* pTop = nullptr;
-        Push(&pTop, "below");
-        Push(&pTop, folder);
-        Push(&pTop, game);
-        if (c.pszOption != nullptr)
-            Push(&pTop, c.pszOption);
-        pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
-        EXPECT_EQ(c.pszRoute, Pop(&pTop));
-        EXPECT_EQ("below", Pop(&pTop));   // the arguments taken, nothing else
-        EXPECT_EQ(nullptr, pTop);
-
-        std::string line = WaitForStartedLine(log);
-        ASSERT_FALSE(line.empty()) << "the game did not start";
-        std::string lower = line;
-        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        std::string expected = game + "|\"" + game + "\"|" + folder + "|";
-        std::transform(expected.begin(), expected.end(), expected.begin(), ::tolower);
-        EXPECT_EQ(0u, lower.find(expected)) << line;
-    }
+    std::string line = WaitForStartedLine(log);
+    ASSERT_FALSE(line.empty()) << "the game did not start";
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    std::string expected = game + "|\"" + game + "\"|" + folder + "|";
+    std::transform(expected.begin(), expected.end(), expected.begin(), ::tolower);
+    EXPECT_EQ(0u, lower.find(expected)) << line;
     ::FreeLibrary(hPlugin);
-    ::DestroyWindow(hWnd);
 
     // The logger has ended once its line is there, but Wine may hold its file a moment.
     for (int nTry = 0; nTry < 500 && !::DeleteFileA(game.c_str()); ++nTry)
@@ -168,17 +152,17 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
     ::RemoveDirectoryA(folder.c_str());
 }
 
-// Called with no arguments (a script fault), the plug-in starts nothing and says so.
+// Called with too few arguments (a script fault), the plug-in starts nothing and says so.
 TEST(AsPlayerPluginTest, AnswersFailedWithoutArguments)
 {
     HMODULE hPlugin = nullptr;
     PluginFunction pfnStart = LoadStart(hPlugin);
     ASSERT_NE(nullptr, pfnStart) << ASPLAYER_DLL;
-    for (bool bOption : { false, true }) {
+    for (int nArguments : { 0, 1 }) {
         char szVariables[kStringSize * 25] = {};
         stack_t* pTop = nullptr;
-        if (bOption)
-            Push(&pTop, "/direct");
+        if (nArguments == 1)
+            Push(&pTop, "C:\\Norvaly Demo\\qzdemo.exe");
         pfnStart(nullptr, kStringSize, szVariables, &pTop, nullptr);
         EXPECT_EQ("failed", Pop(&pTop));
         EXPECT_EQ(nullptr, pTop);

@@ -11,9 +11,9 @@
 #    started through a logging stand-in first on PATH).
 # The signed tree stays in WORK/product for check-installed-uninstaller.sh.
 #
-#   bash check-signed-build.sh ROOT WORK
+#   bash check-signed-build.sh ROOT WORK JOBS   (JOBS: the -j of the build)
 set -euo pipefail
-root=$1 work=$2
+root=$1 work=$2 jobs=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -43,8 +43,8 @@ env -u SIGN_TIMESTAMP_URL \
     SIGN_TSA_CERTS="$pki/tsa-chain.pem" SIGN_TSA_KEY="$pki/tsa.key" \
   bash -c 'cmake -S "$1" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$1/toolchain/toolchain-mingw32.cmake" \
              -DCMAKE_BUILD_TYPE=Release &&
-           cmake --build "$2" -j "$(nproc 2>/dev/null || echo 2)" --target launcher demo_disc' \
-    _ "$root" "$build" >"$log" 2>&1 || status=$?
+           cmake --build "$2" -j "$3" --target launcher demo_disc' \
+    _ "$root" "$build" "$jobs" >"$log" 2>&1 || status=$?
 if [ $status -ne 0 ]; then
   echo "the signed build failed ($status):"
   tail -n 40 "$log"

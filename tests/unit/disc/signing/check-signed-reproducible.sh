@@ -4,9 +4,9 @@
 # each time): the programs, the setup and the disc image are the same bytes. The signing
 # time is fixed; nothing of the time or the folder reaches the signatures.
 #
-#   bash check-signed-reproducible.sh ROOT WORK
+#   bash check-signed-reproducible.sh ROOT WORK JOBS   (JOBS: the -j of each build)
 set -euo pipefail
-root=$1 work=$2
+root=$1 work=$2 jobs=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -16,8 +16,8 @@ for build in first second; do
          SIGN_PKCS12="$work/pki/signer.p12" SIGN_PASSWORD_FILE="$work/pki/password.txt" \
        bash -c 'cmake -S "$1" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$1/toolchain/toolchain-mingw32.cmake" \
                   -DCMAKE_BUILD_TYPE=Release &&
-                cmake --build "$2" -j "$(nproc 2>/dev/null || echo 2)" --target launcher demo_disc' \
-         _ "$root" "$work/$build" >"$work/$build.log" 2>&1; then
+                cmake --build "$2" -j "$3" --target launcher demo_disc' \
+         _ "$root" "$work/$build" "$jobs" >"$work/$build.log" 2>&1; then
     echo "the $build signed build failed:"
     tail -n 30 "$work/$build.log"
     exit 1

@@ -49,6 +49,7 @@ inline void Brush(HBRUSH h) { ::DeleteObject(h); }
 inline void Hook(HHOOK h) { ::UnhookWindowsHookEx(h); }
 inline void CharArray(char* p) { delete[] p; }
 inline void RegKey(HKEY h) { ::RegCloseKey(h); }
+inline void KernelHandle(HANDLE h) { ::CloseHandle(h); }
 }  // namespace afx_release
 
 // A palette made with CreatePalette.
@@ -63,3 +64,6 @@ using CHook = COwned<HHOOK, &afx_release::Hook>;
 using CCharArray = COwned<char*, &afx_release::CharArray>;
 // A registry key opened with RegCreateKeyEx or RegOpenKeyEx.
 using CRegKey = COwned<HKEY, &afx_release::RegKey>;
+// A kernel object's handle (process, thread, token, event) closed with CloseHandle; not for
+// the file functions' handles, whose failure value is INVALID_HANDLE_VALUE.
+using CHandle = COwned<HANDLE, &afx_release::KernelHandle>;

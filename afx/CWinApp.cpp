@@ -146,7 +146,7 @@ void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText,
     m_hDlgBkBrush.Attach(::CreateSolidBrush(clrCtlBk));
     m_crDlgBk = clrCtlBk;
     m_crDlgText = clrCtlText;
-    m_pWideCalls = &wideCalls;
+    m_wideCalls = wideCalls;
     // Message boxes are the system's own dialogs: the hook gives each one our colours as it
     // is created. It stays for the rest of the run.
     if (m_hCbtHook == nullptr) {

@@ -42,7 +42,7 @@ public:
     // window-creation hook in CWinApp.cpp); a wide message box is subclassed with wideCalls.
     void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0),
                           const AfxWideWindowCalls& wideCalls = kSystemWideCalls);
-    const AfxWideWindowCalls& GetWideWindowCalls() const { return *m_pWideCalls; }
+    const AfxWideWindowCalls& GetWideWindowCalls() const { return m_wideCalls; }
     HBRUSH GetDialogBkBrush() const { return m_hDlgBkBrush; }
     COLORREF GetDialogBkColor() const { return m_crDlgBk; }
     COLORREF GetDialogTextColor() const { return m_crDlgText; }
@@ -80,7 +80,8 @@ private:
     COLORREF m_crDlgBk = RGB(192, 192, 192);
     COLORREF m_crDlgText = RGB(0, 0, 0);
     CHook m_hCbtHook;
-    const AfxWideWindowCalls* m_pWideCalls = &kSystemWideCalls;
+    // A copy: the caller's calls may be a temporary.
+    AfxWideWindowCalls m_wideCalls = kSystemWideCalls;
 };
 
 CWinApp* AfxGetApp();

@@ -4,6 +4,7 @@
 #include "install/InstallRecord.h"
 #include "ui/CInstallDlg.h"
 #include "ui/CPlayDlg.h"
+#include "ui/LauncherTexts.h"
 
 // The one application object; constructing it makes it the current application.
 CInstallApp theApp;
@@ -20,17 +21,30 @@ BOOL CInstallApp::InitInstance()
         return FALSE;
     SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
 
-    // Whichever way the dialog ends, the launcher ends with it.
+    // Whichever way the dialog ends, the launcher ends with it. A dialog that cannot be
+    // made (no window on this desktop) is said, where a box still can be shown, and ends the
+    // run with an exit code that no hand-over or close gives.
+    INT_PTR nResult;
     if (IsInstalled()) {
         CPlayDlg dlg;
         m_pMainWnd = &dlg;
-        dlg.DoModal();
+        nResult = dlg.DoModal();
     } else {
         CInstallDlg dlg;
         m_pMainWnd = &dlg;
-        dlg.DoModal();
+        nResult = dlg.DoModal();
+    }
+    m_pMainWnd = nullptr;
+    if (nResult == -1) {
+        AfxMessageBox(kNoDialogText, MB_ICONSTOP);
+        m_nExitCode = kExitNoDialog;
     }
     return FALSE;
+}
+
+int CInstallApp::ExitInstance()
+{
+    return m_nExitCode;
 }
 
 BOOL CInstallApp::IsInstalled()

@@ -1,5 +1,7 @@
 // The overlay launch and the change of directory of the launch actions.
 #include "install/OverlayLaunch.h"
+#include "afx/CComApartment.h"
+#include "afx/CModule.h"
 #include "afx/COwned.h"
 #include <string.h>
 
@@ -50,51 +52,9 @@ DWORD CreateInheritingProcess(const char* pszModule, const char* pszCommandLine,
 // it.
 BOOL WINAPI ShellExecuteFromShell32(SHELLEXECUTEINFOA* pInfo)
 {
-    HMODULE hShell = ::LoadLibraryA("shell32.dll");
-    if (hShell == nullptr)
-        return FALSE;
-    using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
-    ShellExecuteExFn pfn = reinterpret_cast<ShellExecuteExFn>(
-        reinterpret_cast<void*>(::GetProcAddress(hShell, "ShellExecuteExA")));
-    return pfn != nullptr && pfn(pInfo);
+    BOOL(WINAPI * pfn)(SHELLEXECUTEINFOA*) = nullptr;
+    return AfxGetProc(::LoadLibraryA("shell32.dll"), "ShellExecuteExA", pfn) && pfn(pInfo);
 }
-
-// ShellExecuteEx may hand the file to shell extensions, COM objects that expect their
-// caller's thread in a single-threaded apartment, and may start DDE conversations for OLE1
-// servers that can hang the call: as the shell's documentation asks, the thread enters an
-// apartment with OLE1 DDE disabled for the call, and leaves it after. ole32 is loaded here
-// (it is not in the import table, so a normal start does not load it), and stays loaded,
-// as shell32 does.
-class CShellApartment {
-public:
-    CShellApartment()
-    {
-        HMODULE hOle = ::LoadLibraryA("ole32.dll");
-        if (hOle == nullptr)
-            return;
-        using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
-        auto pfnInitialize = reinterpret_cast<CoInitializeExFn>(
-            reinterpret_cast<void*>(::GetProcAddress(hOle, "CoInitializeEx")));
-        auto pfnUninitialize = reinterpret_cast<CoUninitializeFn>(
-            reinterpret_cast<void*>(::GetProcAddress(hOle, "CoUninitialize")));
-        // S_FALSE (already in such an apartment) is balanced as S_OK is; a thread in another
-        // kind of apartment keeps it.
-        if (pfnInitialize != nullptr && pfnUninitialize != nullptr &&
-            SUCCEEDED(pfnInitialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
-            m_pfnUninitialize = pfnUninitialize;
-    }
-    CShellApartment(const CShellApartment&) = delete;
-    CShellApartment& operator=(const CShellApartment&) = delete;
-    ~CShellApartment()
-    {
-        if (m_pfnUninitialize != nullptr)
-            m_pfnUninitialize();
-    }
-
-private:
-    using CoUninitializeFn = void(WINAPI*)();
-    CoUninitializeFn m_pfnUninitialize = nullptr;
-};
 
 // The shell is given the file as the launch resolved it, as a full path: a relative name it
 // would also look for along the search path. ERROR_SUCCESS once the program has started,
@@ -123,8 +83,11 @@ DWORD ExecuteThroughShell(const char* pszModule, const char* pszCommandLine, HWN
     info.lpParameters = strParameters.IsEmpty() ? nullptr : static_cast<const char*>(strParameters);
     info.lpDirectory = szDirectory;
     info.nShow = SW_SHOWNORMAL;
-    // Left after the error is taken: leaving the apartment may change the thread's last error.
-    CShellApartment apartment;
+    // ShellExecuteEx may hand the file to shell extensions and OLE1 servers: the call runs in
+    // an apartment, left after the error is taken (leaving may change the thread's last
+    // error). ole32 is loaded here (a normal start does not load it), and stays loaded, as
+    // shell32 does.
+    CComApartment apartment(::LoadLibraryA("ole32.dll"));
     if (starter.pfnShellExecuteEx(&info))
         return ERROR_SUCCESS;
     return ::GetLastError();

@@ -86,3 +86,13 @@ take_ctest_options() {
     fi
   done
 }
+
+# Prints --fresh when the CMake tree in FOLDER was first configured with another toolchain
+# file than TOOLCHAIN (one that has moved since): CMake keeps a tree's first toolchain file
+# for good, so such a tree is configured again from nothing.
+#   cmake $(fresh_unless_configured_with FOLDER TOOLCHAIN) -S ... -B FOLDER ...
+fresh_unless_configured_with() {
+  local system
+  system=$(ls "$1"/CMakeFiles/*/CMakeSystem.cmake 2>/dev/null | head -n 1)
+  [ -z "$system" ] || grep -qF "include(\"$2\")" "$system" || echo --fresh
+}

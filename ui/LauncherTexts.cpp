@@ -1,5 +1,5 @@
 #include "ui/LauncherTexts.h"
-// The texts name the game: they come from the disc's settings (cmake/DiscSettings.cmake).
+// The texts name the game: they come from the disc's settings (disc/DiscSettings.cmake).
 #include "disc/DiscSettings.h"
 
 const char kInstalledText[] = DISC_INSTALLED_TEXT;
@@ -8,3 +8,4 @@ const char kGameDeletedText[] = DISC_GAME_DELETED_TEXT;
 const char kPlayErrorCaption[] = DISC_PLAY_ERROR_CAPTION;
 const char kUninstalledText[] = DISC_UNINSTALLED_TEXT;
 const char kUninstallerCaption[] = DISC_UNINSTALLER_CAPTION;
+const char kNoDialogText[] = "Das Fenster kann nicht ge\xF6" "ffnet werden.";

@@ -8,3 +8,5 @@ extern const char kGameDeletedText[];
 extern const char kPlayErrorCaption[];
 extern const char kUninstalledText[];
 extern const char kUninstallerCaption[];
+// The launcher's dialog could not be opened (no window can be made on this desktop).
+extern const char kNoDialogText[];

@@ -43,6 +43,26 @@ protected:
         Environment().Set("NORVALY_DEMO_TARGET", target);
         return InstallDemoGame();
     }
+
+    // The installed game started from its folder as a player starts it, its window kept
+    // (not quiet): the window once it is shown and the game waits for input; an empty one,
+    // with a failure, otherwise.
+    CWindow OpenGame(CProcess*& pGame)
+    {
+        Environment().Unset("NORVALY_DEMO_QUIET");
+        pGame = &Start(std::string(kGameFolder) + "\\qzdemo.exe", "qzdemo.exe", kGameFolder);
+        CWindowQuery query;
+        query.processId = pGame->Id();
+        query.caption = "Norvaly Demo";
+        CWindow window = CWindowFinder::WaitFor(query);
+        if (!window) {
+            ADD_FAILURE() << "no game window";
+        } else if (!pGame->WaitForIdle(CWait::kTimeout)) {
+            ADD_FAILURE() << "the game does not wait for input";
+            window = CWindow();
+        }
+        return window;
+    }
 };
 
 struct CTargetCase {
@@ -365,22 +385,16 @@ TEST_F(DemoProgramsTest, SetupWizardSaysAFailedWriteAndTakesItBack)
 TEST_F(DemoProgramsTest, GameWindowClosesWithItsButton)
 {
     ASSERT_EQ(InstallDemoGame(), 0u);
-    Environment().Unset("NORVALY_DEMO_QUIET");
-    CProcess& game = Start(std::string(kGameFolder) + "\\qzdemo.exe", "qzdemo.exe", kGameFolder);
-
-    CWindowQuery query;
-    query.processId = game.Id();
-    query.caption = "Norvaly Demo";
-    CWindow window = CWindowFinder::WaitFor(query);
-    ASSERT_TRUE(window) << "no game window";
-    ASSERT_TRUE(game.WaitForIdle(CWait::kTimeout));
+    CProcess* pGame = nullptr;
+    CWindow window = OpenGame(pGame);
+    ASSERT_TRUE(window);
     Screenshots().SaveScreen("game-window");
 
     CWindow close = window.ControlByText("Close");
     ASSERT_TRUE(close);
     ASSERT_TRUE(CUserInput::Click(close));
-    ASSERT_TRUE(game.WaitForExit(CWait::kTimeout));
-    EXPECT_EQ(game.ExitCode(), 0u);
+    ASSERT_TRUE(pGame->WaitForExit(CWait::kTimeout));
+    EXPECT_EQ(pGame->ExitCode(), 0u);
 
     std::vector<CDemoLogLine> lines = DemoLog().Lines();
     ASSERT_EQ(lines.size(), 2u) << DemoLog().Text();
@@ -417,14 +431,9 @@ TEST_F(DemoProgramsTest, GameAndItsStartMenuEntryShowTheDiscsIcon)
         << "the Start menu entry does not show the disc's icon (" << iconFile << ", "
         << entry->iconIndex << ")";
 
-    Environment().Unset("NORVALY_DEMO_QUIET");
-    CProcess& game = Start(std::string(kGameFolder) + "\\qzdemo.exe", "qzdemo.exe", kGameFolder);
-    CWindowQuery query;
-    query.processId = game.Id();
-    query.caption = "Norvaly Demo";
-    CWindow window = CWindowFinder::WaitFor(query);
-    ASSERT_TRUE(window) << "no game window";
-    ASSERT_TRUE(game.WaitForIdle(CWait::kTimeout));
+    CProcess* pGame = nullptr;
+    CWindow window = OpenGame(pGame);
+    ASSERT_TRUE(window);
     // The caption's small icon: the 32x32 image drawn at the small size, or the group's own
     // image of that size, whichever the system picks.
     RECT rc = window.Rect();
@@ -438,7 +447,7 @@ TEST_F(DemoProgramsTest, GameAndItsStartMenuEntryShowTheDiscsIcon)
     }));
     Screenshots().SaveRect(rcCaption, "game-caption-icon");
     ASSERT_TRUE(CUserInput::Click(window.ControlByText("Close")));
-    ASSERT_TRUE(game.WaitForExit(CWait::kTimeout));
+    ASSERT_TRUE(pGame->WaitForExit(CWait::kTimeout));
 }
 
 }  // namespace

@@ -226,6 +226,21 @@ TEST_F(HarnessTest, RegistryRecordIsSetReadAndCleared)
     EXPECT_TRUE(CRegistryRecord::KeyExists("SOFTWARE"));
 }
 
+// A file that another program makes with the folders it lies in, which are not there yet
+// when the wait begins: the wait follows the folders as they appear and sees the file.
+TEST_F(HarnessTest, WaitForAFileFollowsItsFoldersAsTheyAppear)
+{
+    const std::string folder = std::string(kGameFolderRoot) + "\\Made\\Later";
+    const std::string file = folder + "\\made.txt";
+    ASSERT_FALSE(CFileSystem::Exists(kGameFolderRoot));
+    std::optional<std::string> cmd = CEnvironment::Current().Get("ComSpec");
+    ASSERT_TRUE(cmd.has_value()) << "no ComSpec";
+    CProcess& maker = Start(*cmd, "cmd.exe /c mkdir " + folder + " && echo made>" + file, CaseFolder());
+    EXPECT_TRUE(CFileSystem::WaitUntilExists(file, NULL, CWait::kTimeout)) << file;
+    ASSERT_TRUE(maker.WaitForExit(CWait::kTimeout));
+    EXPECT_EQ(maker.ExitCode(), 0u);
+}
+
 // A minimal reader for what CPngWriter writes: chunks with their CRCs, one zlib stream of
 // stored blocks with its Adler-32, rows with filter 0. Returns the RGB bytes.
 std::vector<uint8_t> ReadStoredPng(const std::string& png, int& width, int& height)

@@ -25,6 +25,15 @@ bool ForEachEntry(const std::string& folder, Visit visit)
     return bOk;
 }
 
+// The folder that holds path ("C:\\" for "C:\\Games"); empty for a drive's root.
+std::string ParentOf(const std::string& path)
+{
+    size_t nSlash = path.find_last_of('\\');
+    if (nSlash == std::string::npos || nSlash + 1 == path.size())
+        return std::string();
+    return path.substr(0, nSlash == 2 && path[1] == ':' ? 3 : nSlash);
+}
+
 }  // namespace
 
 bool CFileSystem::Exists(const std::string& path)
@@ -36,6 +45,45 @@ bool CFileSystem::IsFolder(const std::string& path)
 {
     DWORD dwAttributes = GetFileAttributesA(path.c_str());
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CFileSystem::WaitUntilExists(const std::string& path, HANDLE hUntil, DWORD dwTimeout)
+{
+    const DWORD dwStart = GetTickCount();
+    for (;;) {
+        // The deepest folder on the way that is there: the next part of path appears in it.
+        std::string folder = ParentOf(path);
+        while (!folder.empty() && !IsFolder(folder))
+            folder = ParentOf(folder);
+        if (folder.empty())
+            return false;
+        HANDLE hChange = FindFirstChangeNotificationA(
+            folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
+        if (hChange == INVALID_HANDLE_VALUE)
+            return false;
+        // Looked at once the watch is on, so that nothing made before it goes unseen: path
+        // itself, or a part of its way made since the folder was chosen (a deeper folder to
+        // watch).
+        const bool bThere = Exists(path);
+        std::string next = ParentOf(path);
+        while (next != folder && !IsFolder(next))
+            next = ParentOf(next);
+        DWORD dwResult = WAIT_OBJECT_0;
+        if (!bThere && next == folder) {
+            const DWORD dwWaited = GetTickCount() - dwStart;
+            const HANDLE handles[] = {hChange, hUntil};
+            dwResult = dwWaited >= dwTimeout ? WAIT_TIMEOUT
+                : WaitForMultipleObjects(hUntil != NULL ? 2 : 1, handles, FALSE, dwTimeout - dwWaited);
+        }
+        FindCloseChangeNotification(hChange);
+        if (bThere)
+            return true;
+        // hUntil: whatever it made before it was signalled is there by now.
+        if (dwResult == WAIT_OBJECT_0 + 1)
+            return Exists(path);
+        if (dwResult != WAIT_OBJECT_0)
+            return false;
+    }
 }
 
 bool CFileSystem::MakeFolders(const std::string& path)

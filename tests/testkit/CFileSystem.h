@@ -2,6 +2,8 @@
 // copies of whole trees, file contents.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace testkit {
@@ -10,6 +12,11 @@ class CFileSystem {
 public:
     static bool Exists(const std::string& path);
     static bool IsFolder(const std::string& path);
+    // True as soon as path is there, woken by the change notifications of the folders on its
+    // way (no polling), so that the caller can act in the moment it appears; false once
+    // hUntil (a program's process, say; NULL: none) is signalled or dwTimeout ms have passed
+    // without it.
+    static bool WaitUntilExists(const std::string& path, HANDLE hUntil, DWORD dwTimeout);
     // Creates the folder and its missing parents.
     static bool MakeFolders(const std::string& path);
     // Removes a file or a folder with everything in it; true when nothing is left.

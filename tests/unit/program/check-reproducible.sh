@@ -3,14 +3,15 @@
 # setup program and the disc image with the first build byte for byte: nothing of the time
 # or the folder may reach them. Unsigned builds (the signing settings taken out of the environment): when the product
 # tree was built signed, the first build is made here too, beside the second.
+#   check-reproducible.sh ROOT FIRST_BUILD SECOND_BUILD JOBS   (JOBS: the -j of each build)
 set -euo pipefail
-root=$1 first=$2 second=$3
+root=$1 first=$2 second=$3 jobs=$4
 build_unsigned() {
   rm -rf "$1"
   env -u SIGN_PKCS12 -u SIGN_PASSWORD_FILE -u SIGN_TIMESTAMP_URL -u SIGN_TSA_CERTS -u SIGN_TSA_KEY \
-    cmake -S "$root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+    cmake -S "$root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$1" -j "$(nproc 2>/dev/null || echo 2)" --target launcher demo_disc >/dev/null
+  cmake --build "$1" -j "$jobs" --target launcher demo_disc >/dev/null
 }
 if ! grep -q '^# unsigned' "$first/signing-settings.sh"; then
   first="$second-first"
@@ -21,9 +22,9 @@ build_unsigned "$second"
 # mode, a user another umask): the image records neither.
 chmod 0600 "$second"/disc/*
 rm -f "$second/NORVALY.ISO"
-cmake --build "$second" --target demo_disc >/dev/null
+cmake --build "$second" -j "$jobs" --target demo_disc >/dev/null
 fail=0
-for file in app/INSTALL.EXE demo/qzdemo.exe demo/SETUP.EXE NORVALY.ISO; do
+for file in app/INSTALL.EXE norvaly/qzdemo.exe disc/SETUP.EXE NORVALY.ISO; do
   if cmp -s "$first/$file" "$second/$file"; then
     echo "same bytes: $file"
   else

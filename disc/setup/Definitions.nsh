@@ -1,0 +1,59 @@
+; The setup's names, keys and limits, and every variable of the script, in one block. The
+; texts the player reads are in Texts.nsh.
+
+; ---------------------------------------------------------------------------------------
+; Names, keys and limits. The disc's own (GAME, PUBLISHER, ENTRY_NAME, DEFAULT_FOLDER,
+; MENU_FOLDER, GAME_FILE, RECORD_KEY, FOLDERS_KEY beside it, ARP_NAME, SETUP_MUTEX, the demo
+; programs' variables and the pictures) come from its settings (DiscSettings.nsh).
+
+!define PRODUCT_NAME "${ENTRY_NAME}"
+!define ARP_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ARP_NAME}"
+!define UNINSTALLER "UNSETUP.EXE"
+!define INSTALL_LOG "UNSETUP.LOG"
+!define LOG_HEADER "${GAME} Setup log"
+; The files a setup always writes into the game's folder: GAME_FILE and the game's other
+; files (GameFile, GameFiles.nsh), the uninstaller and the log. FOLDERS_KEY holds the
+; folders setups made, one value each, named by the folder (written before it is made);
+; TRACE_KEY the folder a setup writes the game into (value "Folder"), noted before its
+; first file there and removed with the folder notes: a setup ended before its record, or
+; an uninstall that could not finish, leaves it for the next setup to find and take away.
+; The two shortcuts a setup always writes into the Start menu folder (MENU_FOLDER, for all
+; users):
+!define GAME_SHORTCUT "${ENTRY_NAME}.lnk"
+!define UNINSTALL_SHORTCUT "${ENTRY_NAME} deinstallieren.lnk"
+; The launcher reads each record value into 256 bytes: 255 characters and the zero.
+!define MAX_VALUE_LENGTH 255
+; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
+!define VALUE_BEYOND_FOLDERS 27
+!define ERROR_ALREADY_EXISTS 183
+
+; The System plug-in (the setup's mutex, its own command line, the demo log's current
+; directory) imports msvcrt.dll, which the first Windows 95 releases lack: there it does not
+; load, and its calls do nothing but leave their own text on the stack, where a plug-in that
+; loads takes it (and with "?e" leaves the last error in its place). Each call is made so
+; that it then falls back to what the setup does without it (the end-to-end tests build the
+; script once more with a System.dll that cannot load): an output register set to NO_CALL
+; before the call is still NO_CALL after one that did not happen, whose text is then popped.
+!define NO_CALL "-no-call-"
+
+; ---------------------------------------------------------------------------------------
+; The script's variables: what lasts from one of NSIS's entry points to another (.onInit to
+; the install section, the section to the rollback, un.onInit to the uninstall section).
+; Each is written in the one place named and read where named; every other function takes
+; what it needs as an argument.
+
+; Written by .onInit, read by the install section: the folder of an earlier install's game
+; that no whole record names ("" when there is none), and 1 when a record is there that the
+; launcher cannot use, which the install replaces.
+Var PriorFolder
+Var PriorBroken
+; Written by the install section, read by the rollback: how far the section has come in
+; writing the game's folder and the Start menu (one of the BEGUN_ values, empty before).
+Var Begun
+!define BEGUN_LOG 1
+!define BEGUN_GAME 2
+!define BEGUN_UNINSTALLER 3
+!define BEGUN_START_MENU 4
+; Written by un.onInit, read by the uninstall section: the install log to cross-check, ""
+; when it is missing or unreadable (then the uninstall removes by name alone).
+Var CheckedLog

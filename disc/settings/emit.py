@@ -26,8 +26,21 @@ def c_string(text):
 
 
 def rc_string(text):
-    # The resource compiler writes a quote in a string as two.
-    return c_string(text).replace('\\"', '""')
+    """A resource compiler string literal: as c_string, but a quote written as two."""
+    out = []
+    for byte in text.encode("cp1252"):
+        ch = chr(byte)
+        if ch == '"':
+            out.append('""')
+        elif ch == "\\":
+            out.append("\\\\")
+        elif ch == "\n":
+            out.append("\\n")
+        elif 0x20 <= byte < 0x7F:
+            out.append(ch)
+        else:
+            out.append("\\%03o" % byte)
+    return '"' + "".join(out) + '"'
 
 
 def nsis_string(text):
@@ -36,7 +49,9 @@ def nsis_string(text):
 
 
 def cmake_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$") + '"'
+    # A ";" would divide a list (the game's files) where the name has one.
+    return '"' + (text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$")
+                  .replace(";", "\\;")) + '"'
 
 
 def shell_string(text):
@@ -56,6 +71,8 @@ def settings_header(disc):
         ("DISC_RECORD_KEY", c_string(disc.record_key)),
         ("DISC_RECORD_CHAIN", ", ".join(c_string(part) for part in disc.record_parts)),
         ("DISC_MUTEX", c_string(disc.mutex)),
+        ("DISC_ARP_NAME", c_string(disc.arp_name)),
+        ("DISC_SETUP_MUTEX", c_string(disc.setup_mutex)),
         ("DISC_LABEL", c_string(disc.label)),
         ("DISC_DEFAULT_FOLDER", c_string(disc.default_folder)),
         ("DISC_START_MENU_FOLDER", c_string(disc.start_menu_folder)),

@@ -22,7 +22,7 @@ GOOD = [
     "publisher = Haldane Spiele",
     "program = MURB.EXE",
     "files = game",
-    "record_key = SOFTWARE\\Haldane\\Muerbeck\\Spiel",
+    "record_key = SOFTWARE\\Haldane\\Muerbeck\\Inf",
     "mutex = HaldaneMurbeckLauncher",
     "disc_label = MUERBECK",
 ]
@@ -49,7 +49,7 @@ CASES = [
     ("a key the settings do not have", added("colour = red"), END + 1, "colour", "not a key"),
     ("a key given twice", added("game = Norrby"), END + 1, "game", "second time (first on line 2)"),
     ("a key without a value", with_value("mutex", ""), GOOD_LINE["mutex"], "mutex", "no value"),
-    ("a required key missing", without("record_key"), 0, "record_key", "is missing"),
+    ("a required key missing", without("program"), 0, "program", "is missing"),
     ("a text outside code page 1252", with_value("game", "M\u0171rbeck"), GOOD_LINE["game"], "game",
      "code page 1252 lacks"),
     ("a control character", with_value("publisher", "Haldane\tSpiele"), GOOD_LINE["publisher"],
@@ -58,25 +58,66 @@ CASES = [
      "game", "folder name cannot hold"),
     ("a publisher ending in a dot", with_value("publisher", "Haldane Inc."), GOOD_LINE["publisher"],
      "publisher", "begin or end with a blank or a dot"),
+    ("a game of a device's name", with_value("game", "CON"), GOOD_LINE["game"], "game", "device's name"),
+    ("a game of a device's name with an extension", with_value("game", "nul.Demo"), GOOD_LINE["game"],
+     "game", "device's name"),
+    ("a publisher of a port's name", with_value("publisher", "LPT9"), GOOD_LINE["publisher"],
+     "publisher", "device's name"),
+    ("a program of a device's name", with_value("program", "CON.exe"), GOOD_LINE["program"],
+     "program", "device's name"),
+    ("a Start menu folder of a device's name", added("start_menu_folder = Haldane\\com1"), END + 1,
+     "start_menu_folder", "device's name"),
+    ("a game's name too long for its default folder", with_value("game", "M" * 250), 0,
+     "default_folder", "below Program Files it may be 177"),
+    ("a Start menu entry too long for the Start menu", added("start_menu_folder = " + "E" * 170), END + 1,
+     "start_menu_folder", "the Start menu takes 198"),
+    ("a publisher too long for the image", with_value("publisher", "H" * 129) + ["default_folder = H"],
+     GOOD_LINE["publisher"], "publisher", "publisher field holds 128"),
     ("a default folder that INSTALL.EXE would split",
      added("default_folder = Haldane\\Spiele-fuer-alle"), END + 1, "default_folder", '"-f"'),
     ("a default folder made from a game with -f", with_value("game", "Mega-fun"), 0,
      "default_folder", 'its default, {publisher}\\{game}'),
-    ("a record key outside SOFTWARE", with_value("record_key", "SYSTEM\\Haldane\\Setup"),
-     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\"),
-    ("a record key of two levels", with_value("record_key", "SOFTWARE\\Haldane"),
-     GOOD_LINE["record_key"], "record_key", "at least three levels"),
-    ("a record key with an empty level", with_value("record_key", "SOFTWARE\\\\Haldane\\Setup"),
-     GOOD_LINE["record_key"], "record_key", "empty level"),
-    ("a record key beside which the folders cannot be noted",
-     with_value("record_key", "SOFTWARE\\Haldane\\Folders"), GOOD_LINE["record_key"],
-     "record_key", "Folders"),
-    ("a record key where the setup notes its install",
-     with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck\\Setup"), GOOD_LINE["record_key"],
-     "record_key", "Setup"),
+    ("a record key outside SOFTWARE", with_value("record_key", "SYSTEM\\Haldane\\Muerbeck\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\<publisher>\\<game>\\Inf"),
+    # Beside a three-level record two games of one publisher would share the setup's notes.
+    ("a record key of three levels", with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck"),
+     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\<publisher>\\<game>\\Inf"),
+    ("a record key whose record is not Inf", with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck\\Spiel"),
+     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\<publisher>\\<game>\\Inf"),
+    ("a record key with an empty level", with_value("record_key", "SOFTWARE\\\\Haldane\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "empty publisher's key"),
+    ("a record key under Windows' own", with_value("record_key", "SOFTWARE\\Microsoft\\Windows\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "Windows or another vendor owns"),
+    ("a record key under the classes, in other case",
+     with_value("record_key", "software\\CLASSES\\Muerbeck\\Inf"), GOOD_LINE["record_key"],
+     "record_key", "Windows or another vendor owns"),
+    ("a record key under the policies", with_value("record_key", "SOFTWARE\\Policies\\Muerbeck\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "Windows or another vendor owns"),
+    ("a record key under the 64-bit view's mirror",
+     with_value("record_key", "SOFTWARE\\Wow6432Node\\Muerbeck\\Inf"), GOOD_LINE["record_key"],
+     "record_key", "Windows or another vendor owns"),
+    ("a record key whose game level has a slash",
+     with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck/2\\Inf"), GOOD_LINE["record_key"],
+     "record_key", "cannot hold"),
     ("a record key too long for the registry",
-     with_value("record_key", "SOFTWARE\\Haldane\\" + "x" * 250), GOOD_LINE["record_key"],
+     with_value("record_key", "SOFTWARE\\Haldane\\" + "x" * 250 + "\\Inf"), GOOD_LINE["record_key"],
      "record_key", "holds 255"),
+    ("a record key through ${...}", with_value("record_key", "SOFTWARE\\Haldane\\N${NSIS_MAX_STRLEN}\\Inf"),
+     GOOD_LINE["record_key"], "record_key", '"${"'),
+    # A copied norvaly.ini with only the game's names changed.
+    ("a record key of the Norvaly disc", with_value("record_key", "SOFTWARE\\Kalmora\\Norvaly\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "Norvaly disc's"),
+    ("the Norvaly launcher's mutex", with_value("mutex", "IUPQZMutex"), GOOD_LINE["mutex"], "mutex",
+     "Norvaly disc's"),
+    ("the Norvaly setup's mutex", with_value("mutex", "NorvalySetupMutex"), GOOD_LINE["mutex"],
+     "mutex", "Norvaly setup's"),
+    ("the Norvaly disc's label", with_value("disc_label", "NORVALY"), GOOD_LINE["disc_label"],
+     "disc_label", "Norvaly disc's"),
+    ("a label made from a game named like Norvaly",
+     [line for line in with_value("game", "Norvaly!") if not line.startswith("disc_label")],
+     0, "disc_label", "made from {game}"),
+    ("a mutex of the made names' form", with_value("mutex", "Haldane/Muerbeck/Setup"),
+     GOOD_LINE["mutex"], "mutex", "slash"),
     ("a mutex with a backslash", with_value("mutex", "Global\\Murbeck"), GOOD_LINE["mutex"],
      "mutex", "backslash"),
     ("a label in lower case", with_value("disc_label", "Muerbeck"), GOOD_LINE["disc_label"],
@@ -116,6 +157,18 @@ CASES = [
 # refused on the line of "files".
 FILE_CASES = [
     ("a game's file that the setup writes itself", "UNSETUP.LOG", "which the setup writes itself"),
+    ("a game's file of a device's name", "NUL", "device's name"),
+    ("a game's file of a device's name with an extension", "con.txt", "device's name"),
+    ("a game's folder of a device's name", os.path.join("AUX", "x.dat"), "device's name"),
+    ("a game's file differing from another only in case", "liesmich.txt", "Windows takes for one name"),
+    ("a game's folder differing from another only in case", os.path.join("DATEN", "x.dat"),
+     "Windows takes for one name"),
+    ("a game's file that makensis would take for a define", "${NSISDIR}.txt", '"${"'),
+    # A link to a file outside the folder packed the build machine's file; a linked folder
+    # was installed empty.
+    ("a game's file that links outside its folder", ("link", os.path.join("..", "disc.ini"), "extern.dat"),
+     "symbolic link"),
+    ("a game's folder that is a link", ("link", os.path.join("..", "art"), "Bilder"), "symbolic link"),
     ("a game's file too deep below a long install folder",
      os.path.join("Daten", "Karten", "x" * 42 + ".dat"), "more than 55 characters"),
     ("a game's file whose name Windows refuses", "Karte?.map", "file name cannot hold"),
@@ -138,6 +191,18 @@ def make_fixture(folder, lines, raw=None):
     return path
 
 
+def put(folder, extra):
+    """Puts a file (a name) or a symbolic link (("link", target, name)) into the fixture's game."""
+    game = os.path.join(folder, "game")
+    if isinstance(extra, tuple):
+        os.makedirs(os.path.join(folder, "art"), exist_ok=True)
+        os.symlink(extra[1], os.path.join(game, extra[2]))
+        return
+    os.makedirs(os.path.dirname(os.path.join(game, extra)), exist_ok=True)
+    with open(os.path.join(game, extra), "wb") as f:
+        f.write(b"x")
+
+
 def run(path, output):
     return subprocess.run([sys.executable, TOOL, path, output], capture_output=True, text=True)
 
@@ -155,8 +220,7 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             path = make_fixture(folder, lines, case[5] if len(case) > 5 else None)
             if len(case) > 6:
-                with open(os.path.join(folder, "game", case[6]), "wb") as f:
-                    f.write(b"x")
+                put(folder, case[6])
             output = os.path.join(folder, "out")
             result = run(path, output)
             expected = "%s:%d: %s: " % (path, line, key)
@@ -191,7 +255,7 @@ def main():
             with open(os.path.join(output, "DiscSettings.h"), encoding="ascii") as f:
                 header = f.read()
             for row in ('#define DISC_GAME "M\\374rbeck"',
-                        '#define DISC_RECORD_CHAIN "SOFTWARE", "Haldane", "Muerbeck", "Spiel"',
+                        '#define DISC_RECORD_CHAIN "SOFTWARE", "Haldane", "Muerbeck", "Inf"',
                         '#define DISC_INSTALL_CAPTION "Install M\\374rbeck"',
                         '#define DISC_LOG_VARIABLE "MUERBECK_DEMO_LOG"'):
                 if row not in header.splitlines():

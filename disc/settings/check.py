@@ -107,9 +107,6 @@ def check_record_key(value):
 def check_mutex(value):
     if "\\" in value:
         raise Fault("mutex", "holds a backslash, which a mutex name cannot hold on Windows 95 to ME")
-    if "/" in value:
-        raise Fault("mutex", "holds a slash, which only the mutexes made from the record key "
-                             "hold (so that no other disc's can be the same)")
     if len(value) > 259:
         raise Fault("mutex", "is %d characters long; a mutex name holds 259" % len(value))
 
@@ -151,6 +148,14 @@ def check_for_setup(key, value):
         raise Fault(key, "holds \"${\", which the setup's script cannot carry")
 
 
+def check_build_path(key, path):
+    """A file of the build machine that makensis packs: it takes the name as written
+    between quotes (emit.nsis_path)."""
+    if '"' in path:
+        raise Fault(key, "names %s, whose quote the setup's script cannot carry" % path)
+    check_for_setup(key, path)
+
+
 def label_from(game):
     """An ISO 9660 label for the game's name: German letters spelled out, other letters
     without their accents, anything else _, a letter first, at most 16."""
@@ -172,6 +177,9 @@ def derived_names(settings, values):
         if key in settings:
             values[key] = settings[key][1]
             cp1252(key, values[key])
+    if "/" in values.get("mutex", ""):
+        raise Fault("mutex", "holds a slash, which only the mutexes made from the record key "
+                             "hold (so that no other disc's can be the same)")
     if "record_key" not in values:
         values["record_key"] = "SOFTWARE\\%s\\%s\\Inf" % (values["publisher"], values["game"])
     if "mutex" not in values:
@@ -254,7 +262,7 @@ def resolve(path, settings):
         if not os.path.isfile(name):
             raise Fault(key, "names %s, which is not a file" % name)
         values[key] = os.path.abspath(name)
-        check_for_setup(key, values[key])
+        check_build_path(key, values[key])
     for key, magic, what in keys.PICTURES:
         with open(values[key], "rb") as f:
             if f.read(len(magic)) != magic:
@@ -281,7 +289,7 @@ def game_files(folder, settings, values):
     root = os.path.join(folder, settings["files"][1])
     if not os.path.isdir(root):
         raise Fault("files", "names %s, which is not a folder" % root)
-    check_for_setup("files", os.path.abspath(root))
+    check_build_path("files", os.path.abspath(root))
     found = []
     # Folders by their names as Windows compares them: two names that differ only in case
     # are one file there.

@@ -48,6 +48,12 @@ def nsis_string(text):
     return '"' + text.replace("$", "$$").replace('"', '$\\"') + '"'
 
 
+def nsis_path(path):
+    # makensis reads a file of the build machine by its name as written: no "$" is taken
+    # for a variable there (check.check_build_path refuses what it cannot carry).
+    return '"' + path + '"'
+
+
 def cmake_string(text):
     # A ";" would divide a list (the game's files) where the name has one.
     return '"' + (text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$")
@@ -138,12 +144,15 @@ def nsis_defines(disc):
         ("LOG_VARIABLE", disc.log_variable),
         ("QUIET_VARIABLE", disc.quiet_variable),
         ("TARGET_VARIABLE", disc.target_variable),
+    ]
+    paths = [
         ("GAME_ICON", disc.icon),
         ("SIDE_PICTURE", disc.setup_side_picture),
         ("HEADER_PICTURE", disc.setup_header_picture),
     ]
     lines = ["; The setup's values of one disc, made by the build from its settings file; do not edit."]
     lines += ["!define %s %s" % (name, nsis_string(text)) for name, text in rows]
+    lines += ["!define %s %s" % (name, nsis_path(path)) for name, path in paths]
     lines.append("!macro DELETE_RECORD_PARENTS")
     lines += ["  DeleteRegKey /ifempty HKLM %s" % nsis_string(key) for key in disc.record_parents]
     lines.append("!macroend")
@@ -152,7 +161,7 @@ def nsis_defines(disc):
     # deepest first, and each file, as the setup writes them, logs them and the uninstaller
     # removes them.
     if disc.program_source is not None:
-        lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_string(disc.program_source),
+        lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_path(disc.program_source),
                   "!endif"]
     for macro, names in (("FOR_EACH_GAME_FOLDER", disc.folders),
                          ("FOR_EACH_GAME_FOLDER_DEEPEST_FIRST", disc.folders[::-1])):
@@ -160,7 +169,7 @@ def nsis_defines(disc):
         lines += ["  !insertmacro ${MACRO} %s" % nsis_string(name) for name in names]
         lines.append("!macroend")
     lines.append("!macro FOR_EACH_GAME_FILE MACRO")
-    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_string(f.source))
+    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_path(f.source))
               for f in disc.other_files]
     lines.append("!macroend")
     # The same, numbered from 1 (the program is number 0 in the uninstaller's list).

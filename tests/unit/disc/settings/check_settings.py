@@ -8,6 +8,8 @@ nothing written; a good file with a folder of the game's files in a subfolder, a
 made of it. Prints one line per fault and exits 1 on any.
 """
 import os
+import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -207,6 +209,169 @@ def run(path, output):
     return subprocess.run([sys.executable, TOOL, path, output], capture_output=True, text=True)
 
 
+def generate(folder, lines, extra=()):
+    """The files made of a fixture with LINES (and files EXTRA put into its game): {name: bytes},
+    or the refusal's text."""
+    path = make_fixture(folder, lines)
+    for name in extra:
+        put(folder, name)
+    output = os.path.join(folder, "out")
+    result = run(path, output)
+    if result.returncode != 0:
+        return result.stderr.strip()
+    return {name: open(os.path.join(output, name), "rb").read() for name in os.listdir(output)}
+
+
+def nsis_defines(made):
+    """The setup's defines of DiscSettings.nsh, {name: value as makensis reads it}."""
+    defines = {}
+    for line in made["DiscSettings.nsh"].decode("utf-8-sig").splitlines():
+        if line.startswith("!define "):
+            name, value = line[len("!define "):].split(" ", 1)
+            defines[name] = value.strip('"').replace("$$", "$")
+    return defines
+
+
+def names_of(made):
+    """Every name of one disc that another's must not be: its keys, the entry's key and the
+    mutexes."""
+    nsh = nsis_defines(made)
+    header = made["DiscSettings.h"].decode("ascii")
+    mutex = next(line.split(" ", 2)[2] for line in header.splitlines()
+                 if line.startswith("#define DISC_MUTEX "))
+    return {nsh["RECORD_KEY"].upper(), nsh["FOLDERS_KEY"].upper(), nsh["TRACE_KEY"].upper(),
+            nsh["ARP_NAME"].upper(), nsh["SETUP_MUTEX"].upper(), mutex.strip('"').upper()}
+
+
+def string_table(res):
+    """The strings of a .res file's string tables, {id: text}."""
+    strings, offset = {}, 0
+    while offset + 8 <= len(res):
+        size, header = struct.unpack_from("<II", res, offset)
+        kind = struct.unpack_from("<HH", res, offset + 8)
+        name = struct.unpack_from("<HH", res, offset + 12)
+        data = res[offset + header:offset + header + size]
+        if kind == (0xFFFF, 6):
+            at = 0
+            for number in range(16):
+                length = struct.unpack_from("<H", data, at)[0]
+                if length:
+                    strings[(name[1] - 1) * 16 + number] = data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+                at += 2 + 2 * length
+        offset += (header + size + 3) & ~3
+    return strings
+
+
+def check_texts_as_written(folder, faults):
+    """Texts with quotes, backslashes (one at the end) and apostrophes reach the resource
+    script and the C header as written: windres and the host's C compiler read them back."""
+    texts = {"install_caption": 'Install "It\'s" {game} \\',
+             "about_text": "C:\\Spiele\\ \"\"\\\"",
+             "copyright": "\u00a9 2026 {publisher} \\"}
+    made = generate(folder, added(*("%s = %s" % row for row in texts.items())))
+    if isinstance(made, str):
+        faults.append("texts with quotes and backslashes are refused: %s" % made)
+        return
+    want = {key: text.replace("{game}", "M\u00fcrbeck").replace("{publisher}", "Haldane Spiele")
+            for key, text in texts.items()}
+    output = os.path.join(folder, "out")
+    windres = shutil.which("i686-w64-mingw32-windres")
+    with open(os.path.join(folder, "t.rc"), "w") as f:
+        f.write('#include "DiscResources.h"\nSTRINGTABLE\nBEGIN\n  1, DISC_RC_INSTALL_CAPTION\n'
+                '  2, DISC_RC_ABOUT_TEXT\n  3, DISC_RC_COPYRIGHT\nEND\n')
+    result = subprocess.run([windres or "windres", "-c", "1252", "-I", output, "-i",
+                             os.path.join(folder, "t.rc"), "-O", "res", "-o",
+                             os.path.join(folder, "t.res")], capture_output=True, text=True)
+    if result.returncode != 0 or result.stderr:
+        faults.append("windres on the texts: %s" % result.stderr.strip())
+    else:
+        got = string_table(open(os.path.join(folder, "t.res"), "rb").read())
+        for number, key in enumerate(("install_caption", "about_text", "copyright"), 1):
+            if got.get(number) != want[key]:
+                faults.append("the resource script's %s is %r, not %r" % (key, got.get(number), want[key]))
+    with open(os.path.join(folder, "t.c"), "w") as f:
+        f.write('#include <stdio.h>\n#include "DiscSettings.h"\nint main(void) { fputs(DISC_INSTALL_CAPTION '
+                '"|" DISC_ABOUT_TEXT "|" DISC_COPYRIGHT, stdout); return 0; }\n')
+    program = os.path.join(folder, "t")
+    result = subprocess.run(["gcc", "-Wall", "-Werror", "-I", output, "-o", program,
+                             os.path.join(folder, "t.c")], capture_output=True, text=True)
+    if result.returncode != 0:
+        faults.append("the C header's texts do not compile: %s" % result.stderr.strip())
+    else:
+        got = subprocess.run([program], capture_output=True).stdout.decode("cp1252")
+        expected = "|".join(want[key] for key in ("install_caption", "about_text", "copyright"))
+        if got != expected:
+            faults.append("the C header's texts are %r, not %r" % (got, expected))
+
+
+def check_setup_takes_the_names(folder, faults):
+    """Game files whose names hold what NSIS quotes or replaces ($, apostrophes, backticks,
+    blanks, ;) are built by makensis into a setup that installs them."""
+    hostile = ["Karte 'S\u00fcd' $1 `x`.map", os.path.join("Daten", "a;b $$ {c}.txt")]
+    made = generate(folder, GOOD, hostile)
+    if isinstance(made, str):
+        faults.append("game files with $, quotes and backticks are refused: %s" % made)
+        return
+    script = os.path.join(folder, "t.nsi")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write('Unicode false\nOutFile "%s"\nRequestExecutionLevel user\n!include "%s"\n'
+                '!macro PUT NAME SOURCE\n  File "/oname=${NAME}" "${SOURCE}"\n!macroend\n'
+                'Section\n  SetOutPath $TEMP\n  !insertmacro FOR_EACH_GAME_FILE PUT\nSectionEnd\n'
+                % (os.path.join(folder, "t.exe"), os.path.join(folder, "out", "DiscSettings.nsh")))
+    result = subprocess.run(["makensis", "-V2", "-WX", "-INPUTCHARSET", "UTF8", script],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        faults.append("makensis refuses the game's files: %s" % (result.stdout + result.stderr).strip()[-400:])
+
+
+def check_names(faults):
+    """Two discs of one publisher share none of the names; names made from game and
+    publisher; the Norvaly disc's names as its installed PCs know them."""
+    with tempfile.TemporaryDirectory() as one, tempfile.TemporaryDirectory() as two:
+        alpha = generate(one, with_value("record_key", "SOFTWARE\\Haldane\\Alpha\\Inf"))
+        beta = generate(two, with_value("record_key", "SOFTWARE\\Haldane\\Beta\\Inf"))
+        if isinstance(alpha, str) or isinstance(beta, str):
+            faults.append("two discs of one publisher refused: %s %s" % (alpha, beta))
+        else:
+            # Their mutexes given alike: only the given one may be, so take it away.
+            shared = (names_of(alpha) & names_of(beta)) - {"HALDANEMURBECKLAUNCHER"}
+            if shared:
+                faults.append("two discs of one publisher share %s" % sorted(shared))
+    with tempfile.TemporaryDirectory() as folder:
+        made = generate(folder, [line for line in GOOD if line.split(" =")[0] not in
+                                 ("record_key", "mutex", "disc_label")])
+        if isinstance(made, str):
+            faults.append("a disc without record key, mutex and label is refused: %s" % made)
+        else:
+            nsh = nsis_defines(made)
+            header = made["DiscSettings.h"].decode("ascii").splitlines()
+            want = {"RECORD_KEY": "SOFTWARE\\Haldane Spiele\\M\u00fcrbeck\\Inf",
+                    "FOLDERS_KEY": "SOFTWARE\\Haldane Spiele\\M\u00fcrbeck\\Folders",
+                    "ARP_NAME": "Haldane Spiele/M\u00fcrbeck",
+                    "SETUP_MUTEX": "Haldane Spiele/M\u00fcrbeck/Setup"}
+            for name, value in want.items():
+                if nsh.get(name) != value:
+                    faults.append("made %s is %r, not %r" % (name, nsh.get(name), value))
+            for row in ('#define DISC_MUTEX "Haldane Spiele/M\\374rbeck/Launcher"',
+                        '#define DISC_LABEL "MUERBECK"'):
+                if row not in header:
+                    faults.append("DiscSettings.h lacks %s" % row)
+    with tempfile.TemporaryDirectory() as folder:
+        output = os.path.join(folder, "out")
+        result = run(os.path.join(REPOSITORY, "norvaly", "norvaly.ini"), output)
+        if result.returncode != 0:
+            faults.append("norvaly.ini is refused: %s" % result.stderr.strip())
+        else:
+            nsh = nsis_defines({"DiscSettings.nsh": open(os.path.join(output, "DiscSettings.nsh"), "rb").read()})
+            want = {"RECORD_KEY": "SOFTWARE\\Kalmora\\Norvaly\\Inf",
+                    "FOLDERS_KEY": "SOFTWARE\\Kalmora\\Norvaly\\Folders",
+                    "TRACE_KEY": "SOFTWARE\\Kalmora\\Norvaly\\Setup", "ARP_NAME": "Norvaly",
+                    "SETUP_MUTEX": "NorvalySetupMutex"}
+            for name, value in want.items():
+                if nsh.get(name) != value:
+                    faults.append("the Norvaly disc's %s is %r, not %r" % (name, nsh.get(name), value))
+
+
 def main():
     faults = []
     cases = list(CASES)
@@ -274,6 +439,12 @@ def main():
                 readme = f.read()
             if not readme.startswith(b"M\xfcrbeck - Demo\r\n==============\r\n") or b"Norvaly" in readme:
                 faults.append("README.TXT does not begin with the game's name and its rule: %r" % readme[:40])
+
+    check_names(faults)
+    with tempfile.TemporaryDirectory() as folder:
+        check_texts_as_written(folder, faults)
+    with tempfile.TemporaryDirectory() as folder:
+        check_setup_takes_the_names(folder, faults)
 
     for fault in faults:
         print(fault)

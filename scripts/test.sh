@@ -135,7 +135,8 @@ matrix=("win98 win32 4.10" "winxp win32 5.1" "win7 win32 6.1" "win10 win32 10.0"
 run_setting() {
   local version=$1 arch=$2 dir="$root/build/test-matrix/$1-$2"
   export NORVALY_E2E_WINDOWS="${*:3}"
-  rm -rf "$dir/work"
+  # An earlier run's log must not stand for this one's, if this one cannot start.
+  rm -rf "$dir/work" "$dir/e2e.log"
   mkdir -p "$dir/work"
   export WINE_ENV_WINVER=$version WINE_ENV_ARCH=$arch
   # The cases' folders and screenshots of this setting, apart from the main run's.
@@ -172,7 +173,7 @@ elif ! build_kit_disc >"$kit.log" 2>&1; then
 fi
 run_kit_disc() {
   export WINE_ENV_CDROM="$kit/product/MUERBECK.ISO"
-  rm -rf "$kit/work"
+  rm -rf "$kit/work" "$kit/e2e.log"
   mkdir -p "$kit/work"
   export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
   wine_env_setup "$kit/state" || return 1

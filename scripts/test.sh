@@ -64,6 +64,10 @@ trap 'wine_env_teardown; unmount_fault_drives' EXIT
 # What the Windows of each run must report (DiscCycleTest.WindowsIsTheOneTheRunAsksFor).
 export NORVALY_E2E_WINDOWS=6.1
 wine_env_setup "$root/build/test-state"
+# A folder that is a link to the Windows folder, as a junction is on Windows (Wine makes
+# none itself): the setup's fault cases install through it (DiscFaultTest).
+link_windows_folder() { ln -sfn windows "$WINEPREFIX/drive_c/Windows-Verweis"; }
+link_windows_folder
 # A program that keeps the prefix's desktop in use (tests/main/DesktopKeeper.cpp says why),
 # until the server ends it with the run; the tests begin once it is there.
 keeper_log="$root/build/test-state/desktop-keeper.log"
@@ -173,6 +177,7 @@ run_kit_disc() {
   mkdir -p "$kit/work"
   export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
   wine_env_setup "$kit/state" || return 1
+  link_windows_folder
   # The cycle, and the faults the setup meets (all or nothing, the game's subfolders too;
   # those on the small drives are skipped: the drives belong to the main run).
   wine "$kit/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \

@@ -26,6 +26,12 @@
 ; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
 !define VALUE_BEYOND_FOLDERS 27
 !define ERROR_ALREADY_EXISTS 183
+!define FILE_ATTRIBUTE_READONLY 1
+; Where the setup gives a folder of the game its rights (AsPlayer::MakeFolder and
+; SetFolderRights), it appends "<folder>|<the rights, in the system's text form>" and CRLF
+; to the file this variable names, when it is set: the record of what it asked the system
+; for, since only the system can show what a folder holds.
+!define RIGHTS_LOG_VARIABLE "${LOG_VARIABLE}_RIGHTS"
 
 ; The System plug-in (the setup's mutex, its own command line, the demo log's current
 ; directory) imports msvcrt.dll, which the first Windows 95 releases lack: there it does not

@@ -29,6 +29,15 @@
 !macro NOT_A_FOLDER_TEXT OUT FOLDER
   StrCpy ${OUT} "Setup kann nicht in diesen Ordner installieren:$\r$\n$\r$\n${FOLDER}"
 !macroend
+; A file of the setup's name in the folder that someone made read-only.
+!macro READ_ONLY_FILE_TEXT OUT FILE
+  StrCpy ${OUT} "Setup überschreibt diese schreibgeschützte Datei nicht:$\r$\n$\r$\n${FILE}$\r$\n$\r$\nWählen Sie einen anderen Ordner, oder heben Sie den Schreibschutz auf, wenn die Datei ersetzt werden darf."
+!macroend
+; A folder outside Program Files that holds others' files: the setup would have to give it
+; rights that only administrators may change, or leave the game where every user can change it.
+!macro OTHERS_FILES_TEXT OUT FOLDER ENTRY
+  StrCpy ${OUT} "Dieser Ordner enthält schon andere Dateien:$\r$\n$\r$\n${ENTRY}$\r$\n$\r$\nSetup installiert ${GAME} außerhalb von $\"Programme$\" nur in einen neuen oder leeren Ordner, den es so anlegt, dass nur Administratoren seine Programme ändern können. Wählen Sie einen neuen oder leeren Ordner:$\r$\n$\r$\n${FOLDER}"
+!macroend
 !macro TOO_LONG_TEXT OUT FOLDER
   StrCpy ${OUT} "Der Ordnername ist zu lang: INSTALL.EXE kann ${GAME} dort nicht deinstallieren.$\r$\n$\r$\n${FOLDER}"
 !macroend
@@ -49,6 +58,9 @@
 !macroend
 !macro SHORTCUTS_FAILED_TEXT OUT FOLDER
   StrCpy ${OUT} "${WRITE_FAILED} die Verknüpfungen im Startmenü können nicht angelegt werden:$\r$\n$\r$\n${FOLDER}"
+!macroend
+!macro RIGHTS_FAILED_TEXT OUT FOLDER
+  StrCpy ${OUT} "${WRITE_FAILED} die Zugriffsrechte des Ordners können nicht gesetzt werden:$\r$\n$\r$\n${FOLDER}"
 !macroend
 !define ARP_FAILED_TEXT "${WRITE_FAILED} der Eintrag unter Software entfernen kann nicht geschrieben werden."
 !define RECORD_FAILED_TEXT "${WRITE_FAILED} der Eintrag für INSTALL.EXE kann nicht geschrieben werden."

@@ -233,7 +233,10 @@ def game_files(folder, settings, values):
         for name in sorted(files) + [d + "\\" for d in dirs]:
             relative = os.path.relpath(os.path.join(here, name.rstrip("\\")), root).replace("/", "\\")
             for part in relative.split("\\"):
-                check_name_part("files", part, "file name")
+                try:
+                    check_name_part("files", part, "file name")
+                except Fault as fault:
+                    raise Fault("files", "holds %s, whose name is refused: %s" % (relative, fault.text))
             cp1252("files", relative)
             # The setup takes folders of 200 characters and more: below one of those the
             # file still fits in MAX_PATH (260 with its zero).

@@ -134,7 +134,7 @@ FILE_CASES = [
     ("a game's file that the setup writes itself", "UNSETUP.LOG", "which the setup writes itself"),
     ("a game's file too deep below a long install folder",
      os.path.join("Daten", "Karten", "x" * 42 + ".dat"), "more than 55 characters"),
-    ("a game's file whose name Windows refuses", "Karte?.map", "file name cannot hold"),
+    ("a game's file whose name Windows refuses", "Karte?.map", "holds Karte?.map, whose name is refused"),
 ]
 
 
@@ -215,7 +215,9 @@ def main():
     # The good disc: its files, folders before their files, and its names in what is made;
     # its own title picture, and the other pictures made for it.
     with tempfile.TemporaryDirectory() as folder:
-        path = make_fixture(folder, added("title_picture = art/title.bmp"))
+        path = make_fixture(folder, added("title_picture = art/title.bmp",
+                                          "default_folder = Haldane Spiele Unterhaltungssoftware "
+                                          "und Verlag\\M\u00fcrbeck"))
         output = os.path.join(folder, "out")
         result = run(path, output)
         if result.returncode != 0:
@@ -267,6 +269,9 @@ def main():
                 readme = f.read()
             if not readme.startswith(b"M\xfcrbeck - Demo\r\n==============\r\n") or b"Norvaly" in readme:
                 faults.append("README.TXT does not begin with the game's name and its rule: %r" % readme[:40])
+            wide = [line for line in readme.split(b"\r\n") if len(line) > 80]
+            if wide or b"Verlag\\M\xfcrbeck im" not in readme:
+                faults.append("README.TXT does not carry the long folder within 80 columns: %r" % wide)
 
     for fault in faults:
         print(fault)

@@ -174,6 +174,9 @@ def cmake_values(disc):
     lines = ["# The build's values of one disc, made from its settings file; do not edit."]
     lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]
     lines.append("set(DISC_GAME_FILES %s)" % " ".join(cmake_string(s) for s in disc.file_sources))
+    # The same files by their names in the game's folder, "/" between folders.
+    names = [f.name.replace("\\", "/") for f in disc.files if not f.is_folder]
+    lines.append("set(DISC_GAME_FILE_NAMES %s)" % " ".join(cmake_string(n) for n in names))
     return "\n".join(lines + [""])
 
 

@@ -4,8 +4,8 @@
 # Installs what building, running and testing INSTALL.EXE need on Debian 12: the mingw-w64
 # i686 cross compiler and the source of its runtime, NSIS for the demo setup, xorriso for
 # the disc image, 7-Zip to unpack the setup, 32- and 64-bit Wine, a virtual display, CMake,
-# GoogleTest's sources, ImageMagick for screenshots, and osslsigncode and openssl for
-# signed builds.
+# GoogleTest's sources, ImageMagick for screenshots, the art generator's fonts, OCR for the
+# generated pictures' check, and osslsigncode and openssl for signed builds.
 # Only Debian's packages; quick and silent when all is there. Needs root or sudo when
 # something is missing. run.sh, test.sh and bench.sh call it first.
 set -euo pipefail
@@ -24,6 +24,8 @@ packages=(
   fonts-wine                                    # Wine's own fonts: MS Sans Serif, Marlett for caption buttons
   xvfb xauth x11-utils xdotool                  # virtual display for the dialogs
   imagemagick                                   # screenshots, and the reference BMP decoder in tests
+  fonts-urw-base35                              # res/art/make_art.py's lettering: the files P052-Bold.otf, P052-Roman.otf
+  tesseract-ocr                                 # reads what the made-up game's generated pictures say
   libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock

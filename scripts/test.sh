@@ -148,7 +148,8 @@ run_setting() {
 
 # The made-up game's disc: its product tree and its end-to-end program, built before the
 # matrix starts so that no compiler competes with the matrix's windows; none of the Norvaly
-# disc's names may stand in any of its files.
+# disc's names may stand in any of its files, and its pictures, which the build made, read the
+# game's name.
 kit="$root/build/kit"
 build_kit_disc() {
   mkdir -p "$kit"
@@ -163,7 +164,9 @@ build_kit_disc() {
       -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
     cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \
-      --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher
+      --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$kit/product/MUERBECK.ISO" \
+      --game "Mürbeck" --without Norvaly Kalmora
 }
 kit_built=1
 if [ "$other_disc" = 1 ]; then

@@ -2,6 +2,7 @@
 registry and ISO 9660 take, the files the keys name, the game's folder of files."""
 import os
 import re
+import struct
 import unicodedata
 
 from . import keys
@@ -209,6 +210,59 @@ def check_norvaly_names(values):
         raise Fault("mutex", "is the Norvaly setup's (%s)" % keys.NORVALY_SETUP_MUTEX)
 
 
+# What the picture keys' messages call a picture, and the other BMP headers by their size.
+PICTURE_NAMES = {"title_picture": "the title picture", "setup_side_picture": "the wizard's side picture",
+                 "setup_header_picture": "the wizard's header picture"}
+OTHER_BMP_HEADERS = {12: "an OS/2 1.x BITMAPCOREHEADER", 16: "an OS/2 2.x header", 64: "an OS/2 2.x header",
+                     52: "a BITMAPV2INFOHEADER", 56: "a BITMAPV3INFOHEADER", 108: "a BITMAPV4HEADER",
+                     124: "a BITMAPV5HEADER"}
+COMPRESSIONS = {1: "RLE8", 2: "RLE4", 3: "bit fields", 4: "JPEG", 5: "PNG", 6: "alpha bit fields"}
+# How to write a BMP that INSTALL.EXE (its own reader takes only this form) and the setup's
+# pages (Windows' LoadImage, from Windows 95 on) both show.
+HOW_TO_WRITE = ("write it uncompressed with a 40-byte BITMAPINFOHEADER, rows bottom-up, 1, 4, 8, "
+                "16, 24 or 32 bits per pixel; ImageMagick does with /usr/bin/convert IN "
+                "-compress None BMP3:OUT")
+
+
+def check_bmp(key, path, size):
+    """A BMP file of exactly size (width, height) pixels in the one form that both the
+    launcher and the setup show: a fault names what is wrong and how to write it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 18 or data[:2] != b"BM":
+        raise Fault(key, "names %s, which is not a BMP file" % path)
+    offset, header = struct.unpack_from("<II", data, 10)
+    if header != 40:
+        kind = OTHER_BMP_HEADERS.get(header, "a header of %d bytes" % header)
+        raise Fault(key, "names %s, a BMP with %s, which INSTALL.EXE cannot show: %s"
+                    % (path, kind, HOW_TO_WRITE))
+    if len(data) < 54:
+        raise Fault(key, "names %s, a BMP cut short in its header" % path)
+    width, height, planes, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    colours = struct.unpack_from("<I", data, 46)[0]
+    if compression != 0:
+        raise Fault(key, "names %s, a BMP compressed with %s, which INSTALL.EXE cannot show: %s"
+                    % (path, COMPRESSIONS.get(compression, "method %d" % compression), HOW_TO_WRITE))
+    if planes != 1 or bits not in (1, 4, 8, 16, 24, 32):
+        raise Fault(key, "names %s, a BMP of %d planes and %d bits per pixel, which INSTALL.EXE "
+                         "cannot show: %s" % (path, planes, bits, HOW_TO_WRITE))
+    if height < 0:
+        raise Fault(key, "names %s, a BMP stored top-down, which INSTALL.EXE cannot show: %s"
+                    % (path, HOW_TO_WRITE))
+    if (width, height) != size:
+        raise Fault(key, "names %s, which is %dx%d pixels; %s must be exactly %dx%d, the size it "
+                         "is shown at, since it is neither cropped nor scaled to fit"
+                    % (path, width, height, PICTURE_NAMES[key], size[0], size[1]))
+    if bits <= 8 and colours > 1 << bits:
+        raise Fault(key, "names %s, a BMP of %d bits per pixel with a table of %d colours"
+                    % (path, bits, colours))
+    table = colours or (1 << bits if bits <= 8 else 0)
+    rows = (width * bits + 31) // 32 * 4 * height
+    if offset < 54 + 4 * table or offset + rows > len(data):
+        raise Fault(key, "names %s, a BMP whose colour table or rows do not fit in its %d bytes"
+                    % (path, len(data)))
+
+
 def expand(settings, key, seen=()):
     """A text with the braces it names replaced by those values."""
     if key in seen:
@@ -263,10 +317,22 @@ def resolve(path, settings):
             raise Fault(key, "names %s, which is not a file" % name)
         values[key] = os.path.abspath(name)
         check_build_path(key, values[key])
-    for key, magic, what in keys.PICTURES:
-        with open(values[key], "rb") as f:
-            if f.read(len(magic)) != magic:
-                raise Fault(key, "names %s, which is not %s file" % (values[key], what))
+    # A picture the settings do not name is left to the art generator (None here).
+    for key, _, size in keys.PICTURES:
+        values[key] = None
+        if key not in settings:
+            continue
+        name = os.path.abspath(os.path.join(folder, settings[key][1]))
+        if not os.path.isfile(name):
+            raise Fault(key, "names %s, which is not a file" % name)
+        check_build_path(key, name)
+        if size is not None:
+            check_bmp(key, name, size)
+        else:
+            with open(name, "rb") as f:
+                if f.read(4) != b"\0\0\1\0":
+                    raise Fault(key, "names %s, which is not an icon file" % name)
+        values[key] = name
 
     stand_in = settings.get("stand_in", (0, "no"))[1]
     if stand_in not in ("yes", "no"):
@@ -307,7 +373,10 @@ def game_files(folder, settings, values):
             if not name.endswith("\\") and not os.path.isfile(path):
                 raise Fault("files", "holds %s, which is neither a file nor a folder" % relative)
             for part in relative.split("\\"):
-                check_name_part("files", part, "file name")
+                try:
+                    check_name_part("files", part, "file name")
+                except Fault as fault:
+                    raise Fault("files", "holds %s, whose name is refused: %s" % (relative, fault.text))
             cp1252("files", relative)
             check_for_setup("files", relative)
             # The setup takes folders of 200 characters and more: below one of those the

@@ -251,9 +251,35 @@ def readme(disc):
         out.append(line)
     if out and out[-1] == "":
         out.pop()
+    out = [part for line in out for part in wrapped(line)]
     text = "".join(line + "\r\n" for line in out)
     check.cp1252("readme", text.replace("\r\n", ""))
     return text
+
+
+# README.TXT's lines stay within the 80 columns of a console and of Notepad's first window.
+README_COLUMNS = 80
+
+
+def wrapped(line):
+    """A line of more than 80 columns broken at its blanks; the lines that carry it on start
+    where its text does after a first column ("  Install    installiert ..."), or else
+    where the line itself starts. A word longer than the room stays whole."""
+    if len(line) <= README_COLUMNS:
+        return [line]
+    column = re.match(r"( *\S+(?: \S+)*  +)(?=\S)", line)
+    indent = " " * (len(column.group(1)) if column else len(line) - len(line.lstrip(" ")))
+    lead = len(line) - len(line.lstrip(" "))
+    words = line[lead:].split(" ")
+    out, current = [], line[:lead] + words[0]
+    for word in words[1:]:
+        if word and len(current) + 1 + len(word) > README_COLUMNS:
+            out.append(current.rstrip())
+            current = indent + word
+        else:
+            current += " " + word
+    out.append(current.rstrip())
+    return out
 
 
 def outputs(disc, output_folder):

@@ -69,19 +69,24 @@ MULTILINE = {"about_notice"}
 # Files, relative to the settings file; the defaults are the project's own, relative to the
 # repository.
 FILE_DEFAULTS = {
-    "title_picture": "res/title.bmp",
-    "icon": "res/install.ico",
-    "setup_side_picture": "res/setup-side.bmp",
-    "setup_header_picture": "res/setup-header.bmp",
     "readme": "disc/README.TXT.in",
 }
-# The pictures among them, with the first bytes of their kind of file.
-PICTURES = (("title_picture", b"BM", "a BMP"), ("setup_side_picture", b"BM", "a BMP"),
-            ("setup_header_picture", b"BM", "a BMP"), ("icon", b"\0\0\1\0", "an icon"))
+# The pictures: (key, the file the art generator makes when the settings name none, its size
+# in pixels, or None for the icon). The launcher draws the title picture one to one and the
+# wizard's pages show theirs at their controls' size, so each must be exactly that big.
+PICTURES = (
+    ("title_picture", "title.bmp", (554, 287)),
+    ("setup_side_picture", "setup-side.bmp", (164, 314)),
+    ("setup_header_picture", "setup-header.bmp", (150, 57)),
+    ("icon", "install.ico", None),
+)
+PICTURE_KEYS = {key for key, _, _ in PICTURES}
 
 OTHER_KEYS = ("files", "stand_in")
-KNOWN = set(REQUIRED) | set(DERIVED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
+KNOWN = (set(REQUIRED) | set(DERIVED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | PICTURE_KEYS
+         | set(OTHER_KEYS))
 # Values that only a key's own check reads: braces in them are not placeholders.
-LITERAL = {"record_key", "mutex", "disc_label", "program", "files", "stand_in"} | set(FILE_DEFAULTS)
+LITERAL = ({"record_key", "mutex", "disc_label", "program", "files", "stand_in"}
+           | set(FILE_DEFAULTS) | PICTURE_KEYS)
 # The values README.TXT's template may name.
 README_VALUES = set(TEXT_DEFAULTS) | {"game", "publisher", "program"}

@@ -144,6 +144,21 @@ CASES = [
     ("a title picture that is not a BMP", added("title_picture = game/MURB.EXE"), END + 1,
      "title_picture", "not a BMP"),
     ("an icon that is not there", added("icon = art/murbeck.ico"), END + 1, "icon", "not a file"),
+    ("a title picture with ImageMagick's default V5 header", added("title_picture = art/v5.bmp"),
+     END + 1, "title_picture", "BITMAPV5HEADER, which INSTALL.EXE cannot show: write it uncompressed "
+                               "with a 40-byte BITMAPINFOHEADER"),
+    ("a title picture in RLE8", added("title_picture = art/rle8.bmp"), END + 1, "title_picture",
+     "compressed with RLE8"),
+    ("a header picture stored top-down", added("setup_header_picture = art/top-down.bmp"), END + 1,
+     "setup_header_picture", "top-down"),
+    ("a title picture one row too high", added("title_picture = art/554x288.bmp"), END + 1,
+     "title_picture", "554x288 pixels; the title picture must be exactly 554x287"),
+    ("a side picture far too big", added("setup_side_picture = art/800x400.bmp"), END + 1,
+     "setup_side_picture", "800x400 pixels; the wizard's side picture must be exactly 164x314"),
+    ("a title picture of 2 bits per pixel", added("title_picture = art/2bit.bmp"), END + 1,
+     "title_picture", "2 bits per pixel"),
+    ("a title picture whose rows are cut short", added("title_picture = art/short.bmp"), END + 1,
+     "title_picture", "rows do not fit"),
     ("a text that names an unknown value", added("install_caption = Install {gamer}"), END + 1,
      "install_caption", "{gamer}"),
     ("a text whose brace closes nothing", added("play_caption = Play } {game}"), END + 1,
@@ -173,11 +188,40 @@ FILE_CASES = [
     ("a game's folder that is a link", ("link", os.path.join("..", "art"), "Bilder"), "symbolic link"),
     ("a game's file too deep below a long install folder",
      os.path.join("Daten", "Karten", "x" * 42 + ".dat"), "more than 55 characters"),
-    ("a game's file whose name Windows refuses", "Karte?.map", "file name cannot hold"),
+    ("a game's file whose name Windows refuses", "Karte?.map", "holds Karte?.map, whose name is refused"),
 ]
 
 
+def bmp(width, height, bits=8, header=40, compression=0, cut=0):
+    """A BMP file: a header of the given size (40 or larger, the rest zeros), a full colour
+    table for 8 bits or less, zero rows; a negative height is top-down; cut bytes short."""
+    colours = 1 << bits if bits <= 8 else 0
+    rows = (width * bits + 31) // 32 * 4 * abs(height)
+    offset = 14 + header + 4 * colours
+    info = struct.pack("<IiiHHIIiiII", header, width, height, 1, bits, compression, rows,
+                       2834, 2834, 0, 0) + bytes(header - 40)
+    data = struct.pack("<2sIHHI", b"BM", offset + rows, 0, 0, offset) + info + bytes(4 * colours + rows)
+    return data[:len(data) - cut]
+
+
+# The pictures the cases name, in the fixture's art/.
+PICTURES = {"title.bmp": bmp(554, 287), "v5.bmp": bmp(554, 287, 24, header=124),
+            "rle8.bmp": bmp(554, 287, compression=1), "top-down.bmp": bmp(150, -57, 24),
+            "554x288.bmp": bmp(554, 288), "800x400.bmp": bmp(800, 400, 24),
+            "2bit.bmp": bmp(554, 287, 2), "short.bmp": bmp(554, 287, cut=100)}
+
+
+def bmp_size(path):
+    with open(path, "rb") as f:
+        data = f.read(26)
+    return data[:2], struct.unpack_from("<ii", data, 18)
+
+
 def make_fixture(folder, lines, raw=None):
+    os.makedirs(os.path.join(folder, "art"))
+    for name, data in PICTURES.items():
+        with open(os.path.join(folder, "art", name), "wb") as f:
+            f.write(data)
     game = os.path.join(folder, "game")
     os.makedirs(os.path.join(game, "Daten", "Karten"))
     for name, data in (("MURB.EXE", b"MZ"), ("LIESMICH.TXT", b"Hallo"),
@@ -396,9 +440,12 @@ def main():
             if os.path.exists(output):
                 faults.append("%s: %s was written" % (what, output))
 
-    # The good disc: its files, folders before their files, and its names in what is made.
+    # The good disc: its files, folders before their files, and its names in what is made;
+    # its own title picture, and the other pictures made for it.
     with tempfile.TemporaryDirectory() as folder:
-        path = make_fixture(folder, GOOD)
+        path = make_fixture(folder, added("title_picture = art/title.bmp",
+                                          "default_folder = Haldane Spiele Unterhaltungssoftware "
+                                          "und Verlag\\M\u00fcrbeck"))
         output = os.path.join(folder, "out")
         result = run(path, output)
         if result.returncode != 0:
@@ -432,6 +479,17 @@ def main():
                         '#define DISC_RC_COPYRIGHT_VALUE "Copyright \\251 2026 Haldane Spiele. All rights reserved.\\0"'):
                 if row not in resources:
                     faults.append("DiscResources.h lacks %s" % row)
+            if '#define DISC_RC_TITLE_PICTURE_FILE "%s"' % os.path.join(folder, "art", "title.bmp") not in resources:
+                faults.append("the launcher does not take the disc's own title picture")
+            for name, size in (("SIDE_PICTURE", (164, 314)), ("HEADER_PICTURE", (150, 57))):
+                made = os.path.join(output, "art", "setup-%s.bmp" % name.split("_")[0].lower())
+                if '!define %s "%s"' % (name, made) not in nsh.splitlines():
+                    faults.append("the setup's %s is not the one made for the disc" % name)
+                elif bmp_size(made) != (b"BM", size):
+                    faults.append("the made %s is %r, expected a BMP of %r" % (name, bmp_size(made), size))
+            with open(os.path.join(output, "art", "install.ico"), "rb") as f:
+                if f.read(4) != b"\0\0\1\0":
+                    faults.append("no icon was made for the disc")
             with open(os.path.join(output, "AUTORUN.INF"), "rb") as f:
                 if f.read() != b"[autorun]\r\nopen=INSTALL.EXE\r\nicon=INSTALL.EXE,0\r\nlabel=M\xfcrbeck Demo\r\n":
                     faults.append("AUTORUN.INF is not the disc's")
@@ -439,6 +497,9 @@ def main():
                 readme = f.read()
             if not readme.startswith(b"M\xfcrbeck - Demo\r\n==============\r\n") or b"Norvaly" in readme:
                 faults.append("README.TXT does not begin with the game's name and its rule: %r" % readme[:40])
+            wide = [line for line in readme.split(b"\r\n") if len(line) > 80]
+            if wide or b"Verlag\\M\xfcrbeck im" not in readme:
+                faults.append("README.TXT does not carry the long folder within 80 columns: %r" % wide)
 
     check_names(faults)
     with tempfile.TemporaryDirectory() as folder:

@@ -263,7 +263,9 @@ def generate(folder, lines, extra=()):
     result = run(path, output)
     if result.returncode != 0:
         return result.stderr.strip()
-    return {name: open(os.path.join(output, name), "rb").read() for name in os.listdir(output)}
+    # The generated files themselves; the pictures the art generator makes lie in a folder.
+    return {name: open(os.path.join(output, name), "rb").read() for name in os.listdir(output)
+            if os.path.isfile(os.path.join(output, name))}
 
 
 def nsis_defines(made):

@@ -28,7 +28,7 @@ import sys
 
 # The modules beside this script stay as they are in the source tree: no compiled copies.
 sys.dont_write_bytecode = True
-from settings import check, emit, keys, model, read  # noqa: E402
+from settings import check, emit, model, read  # noqa: E402
 
 
 def main(argv):
@@ -44,10 +44,7 @@ def main(argv):
             outputs = emit.outputs(disc, os.path.abspath(output))
         except check.Fault as fault:
             line = settings.get(fault.key, (0,))[0]
-            text = fault.text
-            if line == 0 and fault.key in keys.TEXT_DEFAULTS:
-                text += " (its default, %s)" % keys.TEXT_DEFAULTS[fault.key]
-            faults.append((line, fault.key, text))
+            faults.append((line, fault.key, fault.text))
     for line, key, text in faults:
         print("%s:%d: %s: %s" % (path, line, key, text), file=sys.stderr)
     if faults:

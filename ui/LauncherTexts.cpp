@@ -8,4 +8,4 @@ const char kGameDeletedText[] = DISC_GAME_DELETED_TEXT;
 const char kPlayErrorCaption[] = DISC_PLAY_ERROR_CAPTION;
 const char kUninstalledText[] = DISC_UNINSTALLED_TEXT;
 const char kUninstallerCaption[] = DISC_UNINSTALLER_CAPTION;
-const char kNoDialogText[] = "Das Fenster kann nicht ge\xF6" "ffnet werden.";
+const char kNoDialogText[] = DISC_NO_DIALOG_TEXT;

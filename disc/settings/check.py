@@ -120,10 +120,17 @@ def resolve(path, settings):
     values["languages"] = resolve_languages(settings, values)
     # The disc's texts are its first language's (a settings value stands for every language).
     values.update(values["languages"][0].texts)
-    for key in ("game", "publisher", "entry_name"):
-        check_name_part(key, values[key], "folder name")
-    check_folder("default_folder", values["default_folder"])
-    check_folder("start_menu_folder", values["start_menu_folder"])
+    try:
+        for key in ("game", "publisher", "entry_name"):
+            check_name_part(key, values[key], "folder name")
+        check_folder("default_folder", values["default_folder"])
+        check_folder("start_menu_folder", values["start_menu_folder"])
+    except Fault as fault:
+        first = values["languages"][0]
+        if fault.key in settings or fault.key not in first.defaults:
+            raise
+        raise Fault(fault.key, "%s (its default, %s, in %s)" % (fault.text, first.defaults[fault.key],
+                                                               first.path))
     check_record_key(values["record_key"])
     check_mutex(values["mutex"])
     check_label(values["disc_label"])
@@ -170,6 +177,7 @@ class LanguageTexts:
         self.nsis = language.header["nsis"][1]
         self.path = language.path
         self.readme = language.readme
+        self.defaults = {key: text for key, (_, text) in language.launcher.items()}
         self.texts = texts
         self.setup_texts = setup_texts
 

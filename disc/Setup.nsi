@@ -108,10 +108,15 @@ ManifestSupportedOS all
 !include "setup\Texts.nsh"
 !include "setup\GameFiles.nsh"
 
-Name "${PRODUCT_NAME}"
+; The name as the wizard's labels take it too, where "&" would mark the next letter.
+!if "${ENTRY_NAME}" == "${ENTRY_NAME_DA}"
+  Name "${PRODUCT_NAME}"
+!else
+  Name "${PRODUCT_NAME}" "${ENTRY_NAME_DA}"
+!endif
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\${DEFAULT_FOLDER}"
-BrandingText "${PUBLISHER}"
+BrandingText "${PUBLISHER_DA}"
 ShowInstDetails show
 ShowUninstDetails show
 ; A file that cannot be written ends the install (Retry or Cancel), never "Ignore".

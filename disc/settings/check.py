@@ -245,7 +245,7 @@ def expand_setup(language, key, run_values, names, seen=()):
         if name in language.setup:
             return expand_setup(language, name, run_values, names, seen + (key,))
         if name in names and name not in keys.LITERAL - {"program"}:
-            return names[name]
+            return names[name].replace("&", "&&") if key in keys.SETUP_LABEL_TEXTS else names[name]
         raise language.fault(line, key, "names {%s}, which it cannot name" % name)
 
     if re.search(r"[{}]", re.sub(r"\{[^{}]*\}", "", text)):

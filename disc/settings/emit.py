@@ -116,8 +116,9 @@ def language_resources(disc):
     for language in disc.languages:
         language_id = language.id if len(disc.languages) > 1 else 0x0409
         lines.append("LANGUAGE 0x%02X, 0x%02X" % (language_id & 0x3FF, language_id >> 10))
-        lines += ["#define DISC_RC_%s %s" % (key.upper(), rc_string(language.texts[key]))
-                  for key in keys_here]
+        lines += ["#define DISC_RC_%s %s" % (key.upper(), rc_string(
+                      language.texts[key].replace("&", "&&") if key in keys.RESOURCE_PREFIX_TEXTS
+                      else language.texts[key])) for key in keys_here]
         lines.append('#include "LauncherDialogs.rc"')
         lines += ["#undef DISC_RC_%s" % key.upper() for key in keys_here]
     return "\n".join(lines + [""])
@@ -182,6 +183,9 @@ def nsis_defines(disc):
         ("GAME", disc.game),
         ("PUBLISHER", disc.publisher),
         ("ENTRY_NAME", disc.entry_name),
+        # As the wizard's labels show them: "&" as "&&".
+        ("ENTRY_NAME_DA", disc.entry_name.replace("&", "&&")),
+        ("PUBLISHER_DA", disc.publisher.replace("&", "&&")),
         ("DEFAULT_FOLDER", disc.default_folder),
         ("MENU_FOLDER", disc.start_menu_folder),
         ("GAME_FILE", disc.program),

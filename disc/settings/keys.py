@@ -65,6 +65,12 @@ SETUP_TEXTS = (
     ("nothing_removed_detail", ()), ("not_all_removed_text", ("file",)),
     ("not_setups_file_detail", ("file",)), ("not_setups_folder_detail", ("folder",)),
 )
+# The setup's texts that its wizard shows in labels and buttons, where "&" marks the next
+# letter: the names put into them show "&" as "&&".
+SETUP_LABEL_TEXTS = {"welcome_title", "welcome_text", "finish_text", "start_game_text"}
+# The launcher's texts shown in controls where "&" marks the next letter (the About box's
+# notice; its other text is a static control without that): written with "&&".
+RESOURCE_PREFIX_TEXTS = {"about_notice"}
 SETUP_TEXT_KEYS = tuple(key for key, _ in SETUP_TEXTS)
 # NSIS's own language files, of which a language names one.
 NSIS_LANGUAGE_FOLDER = "/usr/share/nsis/Contrib/Language files"

@@ -239,6 +239,31 @@ def check_languages():
     return faults
 
 
+def check_ampersands():
+    """A publisher's "&" shows as "&" where a control would take it for a marked letter:
+    doubled in the About box's notice, the wizard's bottom line and its welcome page, kept
+    single in the message boxes' texts and in the folder."""
+    faults = []
+    with tempfile.TemporaryDirectory() as folder:
+        path = make_fixture(folder, with_value("publisher", "Haldane & S\u00f6hne"))
+        output = os.path.join(folder, "out")
+        result = run(path, output)
+        if result.returncode != 0:
+            return ["a publisher with & is refused: %s" % result.stderr.strip()]
+        with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
+            nsh = f.read().splitlines()
+        with open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii") as f:
+            rc = f.read().splitlines()
+        for where, lines, row in (
+                ("the About box's notice", rc,
+                 '#define DISC_RC_ABOUT_NOTICE "\\251 2026 Haldane && S\\366hne.\\nAll rights reserved."'),
+                ("the wizard's bottom line", nsh, '!define PUBLISHER_DA "Haldane && S\u00f6hne"'),
+                ("the folder", nsh, '!define DEFAULT_FOLDER "Haldane & S\u00f6hne\\M\u00fcrbeck"')):
+            if row not in lines:
+                faults.append("%s: no line %s" % (where, row))
+    return faults
+
+
 def main():
     faults = []
     cases = list(CASES)
@@ -312,6 +337,7 @@ def main():
                 faults.append("README.TXT does not begin with the game's name and its rule: %r" % readme[:40])
 
     faults += check_languages()
+    faults += check_ampersands()
     for fault in faults:
         print(fault)
     print("%d bad settings files checked, %d faults" % (len(cases), len(faults)))

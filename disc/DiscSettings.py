@@ -28,7 +28,7 @@ import sys
 
 # The modules beside this script stay as they are in the source tree: no compiled copies.
 sys.dont_write_bytecode = True
-from settings import check, emit, model, read  # noqa: E402
+from settings import check, emit, keys, model, read  # noqa: E402
 
 
 def main(argv):
@@ -44,7 +44,10 @@ def main(argv):
             outputs = emit.outputs(disc, os.path.abspath(output))
         except check.Fault as fault:
             line = settings.get(fault.key, (0,))[0]
-            faults.append((line, fault.key, fault.text))
+            text = fault.text
+            if line == 0 and fault.key in keys.DERIVED:
+                text += " (made from %s)" % keys.DERIVED[fault.key]
+            faults.append((line, fault.key, text))
     for line, key, text in faults:
         print("%s:%d: %s: %s" % (path, line, key, text), file=sys.stderr)
     if faults:

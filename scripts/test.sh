@@ -92,9 +92,9 @@ run_ctest() {
 }
 if [ $# -eq "$((other_disc * 2))" ] && [ "$other_disc" = 0 ]; then
   rm -f "$tests"/ctest-*.log
-  # The whole suite in three runs of ctest, each in the same order every time (ctest orders
-  # a run's cases by the times it kept from the one before, which put the end-to-end cases
-  # behind the unit tests on a second run only):
+  # The whole suite in three runs of ctest, each in the same order every time (in one run,
+  # ctest would order the cases by the times it kept from the run before, so a second run
+  # would meet the prefix in another state than the first):
   # - the toolchain's cases (the 486 runtime's build from an empty cache, three times) run
   #   no Wine program: beside the other two, from the start;
   # - the end-to-end cases, which run alone (only one launcher at a time), first, in the

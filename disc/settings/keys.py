@@ -2,7 +2,27 @@
 which generated files each text goes to."""
 
 # Keys a settings file must give.
-REQUIRED = ("game", "publisher", "program", "record_key", "mutex", "disc_label")
+REQUIRED = ("game", "publisher", "program")
+
+# Keys that may be left out and are then made from other values (check.derived_names): how,
+# for the message of a fault in what was made.
+DERIVED = {
+    "record_key": "SOFTWARE\\{publisher}\\{game}\\Inf",
+    "mutex": "<the record key's publisher>/<its game>/Launcher",
+    "disc_label": "{game} in ISO 9660's characters",
+}
+
+# The Norvaly disc's own names. Installed PCs know them (its record, its notes, its
+# Add/Remove entry, its launcher's and setup's mutexes), so they stay as they were; no other
+# game's disc may take one.
+NORVALY_GAME = "Norvaly"
+NORVALY_NAMES = {
+    "record_key": "SOFTWARE\\Kalmora\\Norvaly\\Inf",
+    "mutex": "IUPQZMutex",
+    "disc_label": "NORVALY",
+}
+NORVALY_ARP_NAME = "Norvaly"
+NORVALY_SETUP_MUTEX = "NorvalySetupMutex"
 
 # Where a text goes besides the setup's defines, the readme's template and the model:
 LAUNCHER = "launcher"    # DiscSettings.h, the launcher's and the demo programs' strings
@@ -50,7 +70,8 @@ LANGUAGE_LAUNCHER_KEYS = TEXT_KEYS + LAUNCHER_ONLY_TEXTS
 SETUP_TEXTS = (
     ("uninstall_shortcut", ()),
     ("welcome_title", ()), ("welcome_text", ()), ("finish_text", ()), ("start_game_text", ()),
-    ("setup_runs_text", ()), ("installed_text", ()), ("broken_text", ()), ("damaged_text", ()),
+    ("setup_runs_text", ()), ("installed_text", ()), ("broken_text", ()),
+    ("entry_taken_text", ()), ("damaged_text", ()),
     ("old_file_held_text", ("file",)), ("old_install_removed_detail", ("folder",)),
     ("not_a_folder_text", ("folder",)), ("too_long_text", ("folder",)),
     ("dash_f_text", ("folder",)),
@@ -100,7 +121,7 @@ PICTURES = (("title_picture", b"BM", "a BMP"), ("setup_side_picture", b"BM", "a 
 
 # readme: README.TXT's template for every language, in place of the languages' own.
 OTHER_KEYS = ("files", "stand_in", "languages", "readme")
-KNOWN = set(REQUIRED) | set(TEXT_KEYS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
+KNOWN = set(REQUIRED) | set(DERIVED) | set(TEXT_KEYS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
 # Values that only a key's own check reads: braces in them are not placeholders.
 LITERAL = {"record_key", "mutex", "disc_label", "program", "files", "stand_in",
            "languages", "readme"} | set(FILE_DEFAULTS)

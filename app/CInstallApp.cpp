@@ -16,6 +16,9 @@ END_MESSAGE_MAP()
 BOOL CInstallApp::InitInstance()
 {
     Enable3dControlsStatic();
+#if DISC_LANGUAGE_COUNT > 1
+    ChooseLauncherLanguage();
+#endif
     // A refused launcher touches nothing else: no colours, no registry, no dialog.
     if (!CheckSingleInstance())
         return FALSE;

@@ -348,8 +348,7 @@ def readme_text(template, where, values):
     while out and out[-1] == "":
         out.pop()
     out = [part for line in out for part in wrapped(line)]
-    return "".join(line + "
-" for line in out)
+    return "".join(line + "\r\n" for line in out)
 
 
 # README.TXT's lines stay within the 80 columns of a console and of Notepad's first window.

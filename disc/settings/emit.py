@@ -259,16 +259,22 @@ def nsis_defines(disc):
     return "\n".join(lines + [""])
 
 
-def cmake_values(disc):
-    """DiscSettings.cmake: the build's values (label, image name, pictures, the game's files)."""
-    rows = [
+def build_and_script_values(disc, stand_in):
+    """The values that the build and the scripts both take, with STAND_IN's two spellings."""
+    return [
         ("DISC_LABEL", disc.label),
         ("DISC_IMAGE_NAME", disc.image_name),
         ("DISC_GAME", disc.game),
+        ("DISC_PROGRAM", disc.program),
+        ("DISC_STAND_IN", stand_in[disc.stand_in]),
+    ]
+
+
+def cmake_values(disc):
+    """DiscSettings.cmake: the build's values (label, image name, pictures, the game's files)."""
+    rows = build_and_script_values(disc, {True: "ON", False: "OFF"}) + [
         ("DISC_PUBLISHER", disc.publisher),
         ("DISC_ENTRY_NAME", disc.entry_name),
-        ("DISC_PROGRAM", disc.program),
-        ("DISC_STAND_IN", "ON" if disc.stand_in else "OFF"),
         ("DISC_TITLE_PICTURE", disc.title_picture),
         ("DISC_ICON", disc.icon),
         ("DISC_SETUP_SIDE_PICTURE", disc.setup_side_picture),
@@ -289,12 +295,7 @@ def cmake_values(disc):
 
 def shell_values(disc):
     """DiscSettings.env: the scripts' values, for bash's "source"."""
-    rows = [
-        ("DISC_LABEL", disc.label),
-        ("DISC_IMAGE_NAME", disc.image_name),
-        ("DISC_GAME", disc.game),
-        ("DISC_PROGRAM", disc.program),
-        ("DISC_STAND_IN", "yes" if disc.stand_in else "no"),
+    rows = build_and_script_values(disc, {True: "yes", False: "no"}) + [
         ("DISC_ENV_PREFIX", disc.env_prefix),
     ]
     rows += [("DISC_" + key.upper(), disc.texts[key]) for key in keys.texts_for(keys.SCRIPTS)]

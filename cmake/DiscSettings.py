@@ -374,12 +374,17 @@ def settings_header(values):
 
 def resources_header(values, output_folder):
     rows = [("DISC_RC_%s" % key.upper(), rc_string(values[key]))
-            for key in ("install_caption", "play_caption", "about_text", "copyright", "about_notice")]
+            for key in ("game", "install_caption", "play_caption", "about_text", "copyright", "about_notice")]
     # Version values end in a zero of their own, as the resource compiler wants them.
     for key in ("publisher", "copyright"):
         rows.append(("DISC_RC_%s_VALUE" % key.upper(), rc_string(values[key])[:-1] + '\\0"'))
     for key in ("title_picture", "icon"):
         rows.append(("DISC_RC_%s_FILE" % key.upper(), rc_string(values[key])))
+    # The project's own title picture comes with its larger copies (res/art/make_art.py).
+    if os.path.samefile(values["title_picture"], os.path.join(REPOSITORY, "res", "title.bmp")):
+        for scale in ("150", "200"):
+            rows.append(("DISC_RC_TITLE_PICTURE_%s_FILE" % scale,
+                         rc_string(os.path.join(REPOSITORY, "res", "title-%s.bmp" % scale))))
     rows.append(("DISC_RC_MANIFEST_FILE", rc_string(os.path.join(output_folder, "INSTALL.manifest"))))
     lines = ["// The resource script's values of one disc, made by the build; do not edit."]
     lines += ["#define %s %s" % row for row in rows]

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) and res/install.ico
-(icon 128), and the setup wizard's res/setup-side.bmp and res/setup-header.bmp.
+"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) with its larger
+copies, res/install.ico (icon 128), and the setup wizard's res/setup-side.bmp and res/setup-header.bmp.
 
 The scene is painted in floating point here; ImageMagick is only asked for the
 anti-aliased text masks. Everything random comes from a fixed-seed generator,
@@ -416,52 +416,56 @@ def paint_title(cv, lettering=TITLE_TEXT, scale=1.0):
     return y1
 
 
-def paint_small_lines(cv, title_bottom, pub=(13, 12), demo=(15, 12), rule_len=110, diamond=3.2):
+def paint_small_lines(cv, title_bottom, pub=(13, 12), demo=(15, 12), rule_len=110, diamond=3.2,
+                      s=1):
     """"K A L M O R A" above the title and "D E M O" below it between two rules.
-    pub is (size, top row) of the publisher line, demo (size, gap below the title)."""
+    pub is (size, top row) of the publisher line, demo (size, gap below the title); s is the
+    picture's scale, by which every size, gap and blur of the lines grows."""
     w, h = cv.w, cv.h
     # publisher line above the name
-    pub = text_mask("K A L M O R A", FONT_ROMAN, pub[0], 0, pub[1], w=w, h=h)
-    cv.screen(blur(pub, w, h, 2.0), (0.2, 0.3, 0.6))
+    pub = text_mask("K A L M O R A", FONT_ROMAN, pub[0] * s, 0, pub[1] * s, w=w, h=h)
+    cv.screen(blur(pub, w, h, 2.0 * s), (0.2, 0.3, 0.6))
     cv.over([a * 0.85 for a in pub], hexc("#b8c4dc"))
     # DEMO below, between two fine rules ending in small diamonds
-    ty = title_bottom + demo[1]
-    demo = text_mask("D E M O", FONT_BOLD, demo[0], 0, ty, w=w, h=h)
+    ty = title_bottom + int(round(demo[1] * s))
+    demo = text_mask("D E M O", FONT_BOLD, demo[0] * s, 0, ty, w=w, h=h)
     dx0, dy0, dx1, dy1 = mask_bounds(demo, w)
     cy = (dy0 + dy1) / 2.0
     rule = [0.0] * (w * h)
     for side in (-1, 1):
-        start = (dx0 - 12) if side < 0 else (dx1 + 12)
-        for k in range(0, rule_len):
+        start = (dx0 - int(12 * s)) if side < 0 else (dx1 + int(12 * s))
+        length = int(rule_len * s)
+        for k in range(0, length):
             x = start + side * k
-            fade = 1.0 - k / float(rule_len)
-            for y in (int(cy), int(cy) + 1):
-                f = 1.0 - abs(y + 0.5 - (cy + 0.5))
+            fade = 1.0 - k / float(length)
+            for y in range(int(cy), int(cy) + int(2 * s)):
+                f = 1.0 - abs(y + 0.5 - (cy + 0.5)) / s
                 i = y * w + x
                 rule[i] = max(rule[i], clamp01(f) * fade)
         # diamond next to the word
-        dcx = start - side * 4
-        for y in range(int(cy) - 4, int(cy) + 6):
-            for x in range(int(dcx) - 5, int(dcx) + 6):
-                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) + 0.5)
+        dcx = start - side * 4 * s
+        for y in range(int(cy) - int(4 * s), int(cy) + int(6 * s)):
+            for x in range(int(dcx) - int(5 * s), int(dcx) + int(6 * s)):
+                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) / s + 0.5)
                 i = y * w + x
                 rule[i] = max(rule[i], a)
-    cv.screen(blur(rule, w, h, 1.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(rule, w, h, 1.5 * s), (0.9, 0.5, 0.1))
     cv.over([a * 0.9 for a in rule], hexc("#e0a848"))
-    cv.screen(blur(demo, w, h, 2.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(demo, w, h, 2.5 * s), (0.9, 0.5, 0.1))
     cv.over(demo, hexc("#f2dcaa"))
 
 
-def vignette(cv):
-    """Fade every edge to black: the picture sits on a black dialog."""
-    for y in range(H):
-        vy = smooth(0.0, 18.0, y) * (1.0 - smooth(244.0, 271.0, y))
+def vignette(cv, s=1):
+    """Fade every edge to black: the picture sits on a black dialog. s is the canvas's scale
+    against the 554x287 picture; the fades are measured in that picture's rows and columns."""
+    for y in range(cv.h):
+        vy = smooth(0.0, 18.0 * s, y) * (1.0 - smooth(244.0 * s, 271.0 * s, y))
         # the high sky keeps a trace at the sides, so the stars thin out instead of ending
-        trace = 0.15 * (1.0 - smooth(80.0, 140.0, y))
-        for x in range(W):
-            vx = smooth(0.0, 70.0, x) * smooth(0.0, 70.0, W - 1 - x)
+        trace = 0.15 * (1.0 - smooth(80.0 * s, 140.0 * s, y))
+        for x in range(cv.w):
+            vx = smooth(0.0, 70.0 * s, x) * smooth(0.0, 70.0 * s, cv.w - 1 - x)
             k = vy * (trace + (1.0 - trace) * vx)
-            i = y * W + x
+            i = y * cv.w + x
             cv.r[i] *= k
             cv.g[i] *= k
             cv.b[i] *= k
@@ -633,6 +637,31 @@ def scale_down(src, crop, w, h):
     return out
 
 
+def scale_up(src, s):
+    """The canvas resampled bilinearly (pixel centres on pixel centres) to s times its size,
+    rounded to whole pixels."""
+    w, h = int(src.w * s + 0.5), int(src.h * s + 0.5)
+    out = Canvas(w, h)
+
+    def taps(n, limit):
+        table = []
+        for o in range(n):
+            v = min(max((o + 0.5) / s - 0.5, 0.0), limit - 1.0)
+            k = min(int(v), limit - 2)
+            table.append((k, v - k))
+        return table
+    cols, rows = taps(w, src.w), taps(h, src.h)
+    for chan_src, chan_out in ((src.r, out.r), (src.g, out.g), (src.b, out.b)):
+        for y, (ky, fy) in enumerate(rows):
+            top, bottom = ky * src.w, (ky + 1) * src.w
+            base = y * w
+            for x, (kx, fx) in enumerate(cols):
+                a = chan_src[top + kx] + (chan_src[top + kx + 1] - chan_src[top + kx]) * fx
+                b = chan_src[bottom + kx] + (chan_src[bottom + kx + 1] - chan_src[bottom + kx]) * fx
+                chan_out[base + x] = a + (b - a) * fy
+    return out
+
+
 # ---------------------------------------------------------------- 256-colour reduction
 
 def median_cut(hist, n):
@@ -670,6 +699,7 @@ def median_cut(hist, n):
 
 def quantise(cv, weight):
     """Palette of 256 (index 0 is pure black) and Floyd-Steinberg indices."""
+    W, H = cv.w, cv.h
     px = []
     for i in range(W * H):
         px.append((int(round(clamp01(cv.r[i]) * 255)), int(round(clamp01(cv.g[i]) * 255)),
@@ -732,7 +762,7 @@ def quantise(cv, weight):
 
 # ---------------------------------------------------------------- file writers
 
-def write_bmp(path, pal, idx):
+def write_bmp(path, pal, idx, W=W, H=H):
     stride = (W + 3) & ~3
     image = stride * H
     off = 14 + 40 + 256 * 4
@@ -873,9 +903,9 @@ def write_ico(path):
 
 USAGE = """Usage: /usr/bin/python3 res/art/make_art.py [--help]
 
-Makes the game's artwork anew and overwrites res/title.bmp, res/install.ico,
-res/setup-side.bmp and res/setup-header.bmp (about 12 seconds). Needs ImageMagick and
-the URW fonts (Debian packages imagemagick and fonts-urw-base35)."""
+Makes the game's artwork anew and overwrites res/title.bmp, res/title-150.bmp,
+res/title-200.bmp, res/install.ico, res/setup-side.bmp and res/setup-header.bmp (about 20
+seconds). Needs ImageMagick and the URW fonts (Debian packages imagemagick and fonts-urw-base35)."""
 
 
 def main():
@@ -900,17 +930,31 @@ def main():
     write_bmp24(os.path.join(RES, "setup-header.bmp"), scale_down(head, HEADER_CROP, HEADER_W, HEADER_H))
     write_bmp24(os.path.join(RES, "setup-side.bmp"), side_picture())
 
-    cv = land
-    vignette(cv)
-    paint_small_lines(cv, paint_title(cv))
-    # the title gets a larger say in the palette than the sky around it
-    weight = [1] * (W * H)
-    for y in range(20, 150):
-        for x in range(60, 500):
-            weight[y * W + x] = 4
-    pal, idx = quantise(cv, weight)
-    write_bmp(os.path.join(RES, "title.bmp"), pal, idx)
+    for name, s in TITLE_SCALES:
+        write_title(os.path.join(RES, name), land, s)
     write_ico(os.path.join(RES, "install.ico"))
+
+
+# The title picture at the scales the launcher picks from by its dialog's size: 1x for 96
+# logical pixels per inch, 1.5x for 144 and 2x for 192.
+TITLE_SCALES = (("title.bmp", 1), ("title-150.bmp", 1.5), ("title-200.bmp", 2))
+
+
+def write_title(path, land, s):
+    """The title picture at scale s: the landscape's soft painting resampled from 1x, the
+    fades and the lettering made at the larger size, so that the letters stay sharp."""
+    cv = land.copy() if s == 1 else scale_up(land, s)
+    vignette(cv, s)
+    text, font, size, x, y, kerning = TITLE_TEXT
+    lettering = (text, font, size * s, x * s, y * s, kerning * s)
+    paint_small_lines(cv, paint_title(cv, lettering, s), s=s)
+    # the title gets a larger say in the palette than the sky around it
+    weight = [1] * (cv.w * cv.h)
+    for y in range(int(20 * s), int(150 * s)):
+        for x in range(int(60 * s), int(500 * s)):
+            weight[y * cv.w + x] = 4
+    pal, idx = quantise(cv, weight)
+    write_bmp(path, pal, idx, cv.w, cv.h)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "install/InstallRecord.h"
 #include "ui/CInstallDlg.h"
+#include "ui/LauncherColours.h"
 #include "ui/CPlayDlg.h"
 
 // The one application object; constructing it makes it the current application.
@@ -18,7 +19,7 @@ BOOL CInstallApp::InitInstance()
     // A refused launcher touches nothing else: no colours, no registry, no dialog.
     if (!CheckSingleInstance())
         return FALSE;
-    SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
+    SetLauncherColours();
 
     // Whichever way the dialog ends, the launcher ends with it.
     if (IsInstalled()) {

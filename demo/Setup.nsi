@@ -69,6 +69,9 @@ SetCompressor /SOLID lzma
 SetDateSave off
 RequestExecutionLevel admin
 ManifestSupportedOS all
+; Drawn at the screen's own resolution on Vista to 11 rather than stretched blurred, as the
+; launcher is; the pages' pictures then fit their controls (MUI's FitControl, below).
+ManifestDPIAware true
 ; The disc names it SETUP.EXE, as setup programs were named.
 !pragma warning disable 9000
 
@@ -131,6 +134,11 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 !define MUI_HEADERIMAGE
 !define MUI_HEADERIMAGE_RIGHT
 !define MUI_HEADERIMAGE_BITMAP "${HEADER_PICTURE}"
+; Each picture is stretched to its control, which grows with the page's font at a higher
+; resolution; at 96 pixels per inch that is its own size.
+!define MUI_HEADERIMAGE_BITMAP_STRETCH FitControl
+!define MUI_WELCOMEFINISHPAGE_BITMAP_STRETCH FitControl
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP_STRETCH FitControl
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TITLE "${WELCOME_TITLE}"
 !define MUI_WELCOMEPAGE_TEXT "${WELCOME_TEXT}"

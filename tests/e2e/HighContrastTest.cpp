@@ -18,11 +18,13 @@ using namespace launcher;
 using namespace testkit;
 
 // The user's window and window-text colours (HKCU\Control Panel\Colors), which programs
-// started from now on take; as they were again at the end. Wine keeps the colours that
-// SetSysColors sets to the calling program, so a running launcher never sees them.
+// started from now on take; as they were again at the end, for every program, also after
+// SetSysColors. (A running program does not see another's SetSysColors under Wine; programs
+// started later do.)
 class CUserColours {
 public:
     CUserColours(COLORREF crWindow, COLORREF crText)
+        : m_crOldWindow(GetSysColor(COLOR_WINDOW)), m_crOldText(GetSysColor(COLOR_WINDOWTEXT))
     {
         if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Colors", 0, nullptr, 0,
                             KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &m_hKey, nullptr) != ERROR_SUCCESS)
@@ -36,6 +38,9 @@ public:
     }
     ~CUserColours()
     {
+        const INT elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+        const COLORREF colours[] = {m_crOldWindow, m_crOldText};
+        SetSysColors(2, elements, colours);
         if (m_hKey == nullptr)
             return;
         for (const CValue& value : m_values) {
@@ -64,6 +69,7 @@ private:
         bool bHadOld = false;
         char szOld[64] = {};
     };
+    COLORREF m_crOldWindow, m_crOldText;
     HKEY m_hKey = nullptr;
     CValue m_values[2] = {{"Window"}, {"WindowText"}};
     bool m_bSet = false;

@@ -1,6 +1,6 @@
 // The entry point of the programs that Windows starts from the disc, in place of the C
 // runtime's start-up code: those programs are linked without any C runtime DLL
-// (target_link_without_c_runtime in cmake/ProductOptions.cmake), because the first Windows 95
+// (target_link_without_c_runtime in toolchain/ProductOptions.cmake), because the first Windows 95
 // releases have none, so that they import only from kernel32, user32, gdi32 and advapi32.
 //
 // It does what the runtime's start-up did for them: runs the static constructors (the
@@ -22,7 +22,7 @@ extern "C" {
 typedef void (*AfxExitFunction)();
 
 // The linker script's constructor table: -1, the functions, 0. Its destructor table stays
-// empty (static destructors are registered with atexit; cmake/without-c-runtime.ld refuses
+// empty (static destructors are registered with atexit; toolchain/without-c-runtime.ld refuses
 // a link that fills it), and so do the C runtime's tables (.CRT$X*), TLS callbacks among them.
 extern AfxExitFunction __CTOR_LIST__[];
 // The program's own module, placed by the linker at the image base.

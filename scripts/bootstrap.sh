@@ -15,6 +15,7 @@ take_no_options "$@"
 packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the cross compiler (win32 and posix thread models)
   gcc-12-source                                 # the compiler's runtime, rebuilt for the 486 (build-runtime.sh)
+  gcc g++ patch patchutils autoconf2.69         # build-runtime.sh: the build machine's compiler, Debian's patches
   p7zip-full                                    # 7z: the files inside a setup (instruction audit, made-up disc's check)
   wine wine32:i386                              # 32-bit Wine: wine alone runs 64-bit programs only
   wine64                                        # the 64-bit prefix of the test matrix (WoW64)
@@ -26,8 +27,8 @@ packages=(
   libxml2-utils                                 # xmllint: the check of INSTALL.EXE's manifest
   cmake make googletest                         # build, and GoogleTest's sources at /usr/src/googletest
   perl util-linux                               # run.sh: its wait for every program of a run; flock
-  python3                                       # the disc's settings (cmake/DiscSettings.py); res/art/make_art.py
-  nsis-pluginapi                                # the plug-in interface of NSIS, for demo/asplayer/AsPlayer.dll
+  python3                                       # the disc's settings (disc/DiscSettings.py); res/art/make_art.py
+  nsis-pluginapi                                # the plug-in interface of NSIS, for disc/asplayer/AsPlayer.dll
   osslsigncode openssl                          # the publisher's signature; the signing tests' CA and checks
 )
 

@@ -6,7 +6,7 @@
 # build command waits here until the first has finished.
 #
 # DISC_SETTINGS, when set, names the settings file of the disc to build (README.md, Make a
-# disc for your own game); else the Norvaly demo disc's demo/norvaly.ini is built. The test
+# disc for your own game); else the Norvaly demo disc's norvaly/norvaly.ini is built. The test
 # tree then expects the names of that disc's settings (E2E_NAMES_FROM_SETTINGS).
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
@@ -30,16 +30,16 @@ if ! flock -n 9; then
   flock 9
 fi
 
-settings=$(realpath -m "${DISC_SETTINGS:-$root/demo/norvaly.ini}")
-cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+settings=$(realpath -m "${DISC_SETTINGS:-$root/norvaly/norvaly.ini}")
+cmake -S "$root" -B "$root/build/product" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$settings" >/dev/null
 cmake --build "$root/build/product" -j "$jobs" >/dev/null
 
 if [ "$tests" = 1 ]; then
   from_settings=OFF
-  [ "$settings" = "$root/demo/norvaly.ini" ] || from_settings=ON
+  [ "$settings" = "$root/norvaly/norvaly.ini" ] || from_settings=ON
   cmake -S "$root/tests" -B "$root/build/tests" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32-posix.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32-posix.cmake" \
     -DPRODUCT_BIN="$root/build/product" -DE2E_NAMES_FROM_SETTINGS=$from_settings >/dev/null
   cmake --build "$root/build/tests" -j "$jobs" >/dev/null
 fi

@@ -26,7 +26,7 @@ source "$(dirname "$0")/prepare.sh" test --tests
 # shellcheck source=/dev/null
 source "$product/disc-settings/disc/DiscSettings.env"
 other_disc=0
-if [ "$(realpath -m "${DISC_SETTINGS:-$root/demo/norvaly.ini}")" != "$root/demo/norvaly.ini" ]; then
+if [ "$(realpath -m "${DISC_SETTINGS:-$root/norvaly/norvaly.ini}")" != "$root/norvaly/norvaly.ini" ]; then
   other_disc=1
   if [ "$DISC_STAND_IN" != yes ]; then
     echo "test: $DISC_SETTINGS has no stand_in = yes: the cases see the game's start only from the stand-in" >&2
@@ -55,7 +55,7 @@ mkdir -p "$drives/ro" "$drives/small"
 if [ "$(id -u)" = 0 ] &&
   mount -t tmpfs -o size=1m norvaly-ro "$drives/ro" &&
   echo "read-only" >"$drives/ro/README.TXT" && mount -o remount,ro "$drives/ro" &&
-  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/demo/$DISC_PROGRAM") / 4096 + 1) * 4 + 12 ))k" \
+  mount -t tmpfs -o "size=$(( ($(stat -c %s "$product/norvaly/$DISC_PROGRAM") / 4096 + 1) * 4 + 12 ))k" \
     norvaly-small "$drives/small"; then
   export WINE_ENV_DRIVES="f:$drives/ro
 g:$drives/small"
@@ -76,20 +76,52 @@ done
 grep -q '^ready' "$keeper_log" || echo "test: the desktop keeper did not start, see $keeper_log" >&2
 
 cd "$tests"
-# Unit tests run side by side; the end-to-end tests are marked to run alone, since only
-# one launcher may run at a time.
+jobs=$(nproc 2>/dev/null || echo 2)
 status=0
-ctest_log="$tests/ctest-main.log"
-ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)" \
-  --output-log "$ctest_log" "$@" || status=$?
+# A run whose log ends without ctest's summary (it found no test, or could not read them)
+# counts as one failure.
+unsummarised=0
+run_ctest() {
+  local name=$1 result=0
+  shift
+  ctest --output-on-failure --no-tests=error --output-log "$tests/ctest-$name.log" "$@" || result=$?
+  if [ "$result" != 0 ] && ! grep -q 'tests passed, ' "$tests/ctest-$name.log" 2>/dev/null; then
+    unsummarised=$((unsummarised + 1))
+  fi
+  return "$result"
+}
+if [ $# -eq "$((other_disc * 2))" ] && [ "$other_disc" = 0 ]; then
+  rm -f "$tests"/ctest-*.log
+  # The whole suite in three runs of ctest, each in the same order every time (ctest orders
+  # a run's cases by the times it kept from the one before, which put the end-to-end cases
+  # behind the unit tests on a second run only):
+  # - the toolchain's cases (the 486 runtime's build from an empty cache, three times) run
+  #   no Wine program: beside the other two, from the start;
+  # - the end-to-end cases, which run alone (only one launcher at a time), first, in the
+  #   prefix as the environment made it;
+  # - then the unit tests side by side.
+  # The test programs list their cases when ctest first reads them, and write what they
+  # listed into the tree: once, before two runs read it side by side.
+  ctest -N >/dev/null
+  run_ctest toolchain -L '^toolchain$' >"$tests/ctest-toolchain.out" 2>&1 &
+  toolchain_pid=$!
+  run_ctest e2e -L '^e2e$' || status=$?
+  run_ctest unit -j "$jobs" -LE '^(e2e|toolchain)$' -FS e2e_screenshots || status=$?
+  wait "$toolchain_pid" || status=$?
+  cat "$tests/ctest-toolchain.out"
+  grep -q 'tests passed, ' "$tests/ctest-toolchain.log" 2>/dev/null || unsummarised=$((unsummarised + 1))
+else
+  run_ctest main -j "$jobs" "$@" || status=$?
+fi
 wine_env_teardown
 unmount_fault_drives
 unset WINE_ENV_DRIVES
 [ $# -eq "$((other_disc * 2))" ] || exit $status
-# The counts of the whole command, added up over the main run and the matrix.
-read -r passed failed < <(sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' \
-  "$ctest_log" | awk '{print $1 - $2, $2}')
-passed=${passed:-0} failed=${failed:-1}
+# The counts of the whole command, added up over the main run's ctest logs and the matrix.
+read -r passed failed < <(cat "$tests"/ctest-*.log |
+  sed -nE 's/.* tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' |
+  awk '{total += $1; failed += $2} END {print total - failed, failed}')
+passed=${passed:-0} failed=$(( ${failed:-0} + unsummarised ))
 
 # The matrix: what Wine reports as the Windows version, in 32-bit prefixes (the main run
 # above is the default, Windows 7), and a 64-bit prefix (WoW64). Each setting's output is
@@ -114,10 +146,10 @@ run_setting() {
 kit="$root/build/kit"
 build_kit_disc() {
   mkdir -p "$kit"
-  cmake -S "$root" -B "$kit/product" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+  cmake -S "$root" -B "$kit/product" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/disc.ini" &&
     cmake --build "$kit/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
-    cmake -S "$root/tests" -B "$kit/tests" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32-posix.cmake" \
+    cmake -S "$root/tests" -B "$kit/tests" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32-posix.cmake" \
       -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
     cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \

@@ -1,5 +1,5 @@
 #include "ui/LauncherTexts.h"
-// The texts name the game: they come from the disc's settings (cmake/DiscSettings.cmake).
+// The texts name the game: they come from the disc's settings (disc/DiscSettings.cmake).
 #include "disc/DiscSettings.h"
 
 const char kInstalledText[] = DISC_INSTALLED_TEXT;

@@ -36,8 +36,8 @@ protected:
     static constexpr char kGameFolderRoot[] = "C:\\Games";
     // The demo programs in the product tree, relative to it: the game's stand-in, which logs
     // its command line byte for byte, and the NSIS-built setup program.
-    static constexpr char kGameProgram[] = "demo\\" E2E_PROGRAM;
-    static constexpr char kSetupProgram[] = "demo\\SETUP.EXE";
+    static constexpr char kGameProgram[] = "norvaly\\" E2E_PROGRAM;
+    static constexpr char kSetupProgram[] = "disc\\SETUP.EXE";
 
     void SetUp() override;
     void TearDown() override;

@@ -23,7 +23,7 @@ std::string CTestPaths::ProductBin()
 
 std::string CTestPaths::Disc()
 {
-    return CFileSystem::Join(ProductBin(), "disc");
+    return CFileSystem::Join(CFileSystem::Join(ProductBin(), "disc"), "root");
 }
 
 std::string CTestPaths::Launcher()

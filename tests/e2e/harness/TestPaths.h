@@ -8,7 +8,7 @@ namespace e2e {
 
 class CTestPaths {
 public:
-    // The product tree's build folder: app\INSTALL.EXE and the demo disc in disc\.
+    // The product tree's build folder: app\INSTALL.EXE and the disc's root folder in disc\root\.
     static std::string ProductBin();
     static std::string Disc();
     static std::string Launcher();

@@ -8,7 +8,8 @@ each program built by NSIS its decompressed data (its texts and files are LZMA-c
 which a plain search would not see) and the files it carries (7-Zip), the uninstaller it
 writes among them, read the same way. A name counts in code page 1252 and in UTF-16, in any case. Fails when
 a name of --without stands anywhere, or a name of --with stands nowhere; prints where each
-was found.
+was found. A file that holds NSIS's signature but cannot be read fails the check as well:
+the names in it would go unseen.
 """
 import argparse
 import lzma
@@ -21,12 +22,26 @@ import tempfile
 NSIS_SIGNATURE = b"\xef\xbe\xad\xdeNullsoftInst"
 
 
+class Unreadable(Exception):
+    """A file that holds NSIS's signature but whose data this check cannot read: its names
+    would go unseen, so the check fails instead."""
+
+
 def nsis_data(data):
-    """The decompressed data of an NSIS-built program (solid LZMA), or None."""
+    """The decompressed data of an NSIS-built program (solid LZMA), or None for a file that
+    does not hold NSIS's signature. Raises Unreadable for one that holds it but cannot be
+    read."""
     at = data.find(NSIS_SIGNATURE)
-    if at < 4 or (at - 4) % 512 != 0:
+    if at < 0:
         return None
+    # The first header begins on a 512-byte boundary, its signature 4 bytes into it.
+    while at >= 0 and (at < 4 or (at - 4) % 512 != 0):
+        at = data.find(NSIS_SIGNATURE, at + 1)
+    if at < 0:
+        raise Unreadable("holds NSIS's signature, but at no place where a first header begins")
     body = data[at + 24:]
+    if len(body) < 6 or body[0] >= 9 * 5 * 5:
+        raise Unreadable("holds an NSIS header whose data is not solid LZMA")
     props = body[0]
     pb, rest = divmod(props, 45)
     lp, lc = divmod(rest, 9)
@@ -34,9 +49,12 @@ def nsis_data(data):
     decompressor = lzma.LZMADecompressor(format=lzma.FORMAT_RAW, filters=[
         {"id": lzma.FILTER_LZMA1, "dict_size": dict_size, "lc": lc, "lp": lp, "pb": pb}])
     try:
-        return decompressor.decompress(body[5:])
-    except lzma.LZMAError:
-        return None
+        inner = decompressor.decompress(body[5:])
+    except lzma.LZMAError as e:
+        raise Unreadable("holds an NSIS header whose data does not decompress: %s" % e)
+    if not inner:
+        raise Unreadable("holds an NSIS header whose data decompresses to nothing")
+    return inner
 
 
 def nsis_files(data):
@@ -47,7 +65,11 @@ def nsis_files(data):
         with open(program, "wb") as f:
             f.write(data)
         out = os.path.join(folder, "out")
-        subprocess.run(["7z", "x", "-y", "-o" + out, program], capture_output=True, check=True)
+        result = subprocess.run(["7z", "x", "-y", "-o" + out, program], capture_output=True,
+                                text=True, errors="replace")
+        if result.returncode != 0:
+            said = (result.stderr + result.stdout).strip().splitlines() or ["exit %d" % result.returncode]
+            raise Unreadable("is an NSIS program whose files 7-Zip cannot unpack: %s" % said[0])
         return list(files_in(out))
 
 
@@ -67,11 +89,15 @@ def forms(name):
 def texts_of(label, data, depth=0):
     """(where, bytes) of the data and of what an NSIS program inside it carries."""
     yield label, data
-    inner = nsis_data(data)
+    try:
+        inner = nsis_data(data)
+        carried = nsis_files(data) if inner is not None and depth < 3 else []
+    except Unreadable as e:
+        raise Unreadable("%s %s" % (label, e))
     if inner is not None and depth < 3:
         yield label + " (its compressed data)", inner
-        for name, carried in nsis_files(data):
-            yield from texts_of("%s, which carries %s" % (label, name), carried, depth + 1)
+        for name, content in carried:
+            yield from texts_of("%s, which carries %s" % (label, name), content, depth + 1)
 
 
 def main():
@@ -88,7 +114,11 @@ def main():
             return 1
         with open(args.image, "rb") as f:
             texts = [("the image", f.read())]
-        texts += [text for label, data in files_in(folder) for text in texts_of(label, data)]
+        try:
+            texts += [text for label, data in files_in(folder) for text in texts_of(label, data)]
+        except Unreadable as e:
+            print(e)
+            return 1
 
     where = {}
     for name in args.without + args.wanted:

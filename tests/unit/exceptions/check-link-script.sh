@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The linker script is made from the linker's own default by changes anchored on its text
-# (cmake/ProductLinkScript.cmake). A default script that one change no longer fits must stop
+# (toolchain/ProductLinkScript.cmake). A default script that one change no longer fits must stop
 # the making with a message that names that change; the linker's real default must take them
 # all. Each case edits the real `ld --verbose` output as a new linker might.
 set -euo pipefail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers include one way only, as the README draws them: afx/ <- dib/, install/ <- ui/
-# <- app/ (res/ holds the resource numbers that ui/ and app/ use; disc/ is the disc's values,
-# DiscSettings.h, that the build makes from its settings file). Every quoted include of a
+# <- app/ (res/ holds the resource numbers that ui/ and app/ use; an include of disc/ names
+# the disc's values, DiscSettings.h, that the build makes from its settings file). Every quoted include of a
 # layer's sources must name the layer itself or one below it; an include that climbs out of
 # the folder ("../") or names no folder is refused as well, so a wrong way cannot hide.
 set -euo pipefail

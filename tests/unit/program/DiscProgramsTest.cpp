@@ -69,7 +69,7 @@ struct DegradablePlugin {
 };
 const DegradablePlugin kDegradablePlugins[] = {
     { "System",
-      "demo/Setup.nsi and its parts in demo/setup/ call it only for work that the setup falls "
+      "disc/Setup.nsi and its parts in disc/setup/ call it only for work that the setup falls "
       "back from when the plug-in cannot load (the README's demo disc section says what is lost there)" },
 };
 

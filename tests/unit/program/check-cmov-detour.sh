@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The detour of CMOVcc (demo/cpu/detour-cmov.py) keeps what each one does: cmov-cases.exe,
+# The detour of CMOVcc (cpu486/detour-cmov.py) keeps what each one does: cmov-cases.exe,
 # built for the Pentium Pro, checks every condition and form against the move it asks for
 # and ends with the number of wrong ones. As built it passes on this machine's processor;
 # on a simulated 486 (simulate-486.py: UD2 where each CMOVcc was) it ends with 29, the

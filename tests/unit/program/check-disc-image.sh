@@ -38,7 +38,7 @@ grep -qiE '^label=.+' <<<"$autorun" || { echo "AUTORUN.INF has no label"; fail=1
   { echo "AUTORUN.INF: not every line ends in CRLF"; fail=1; }
 
 cmp -s "$work/disc/INSTALL.EXE" "$bin/app/INSTALL.EXE" || { echo "INSTALL.EXE differs from the build's"; fail=1; }
-cmp -s "$work/disc/SETUP.EXE" "$bin/demo/SETUP.EXE" || { echo "SETUP.EXE differs from the build's"; fail=1; }
+cmp -s "$work/disc/SETUP.EXE" "$bin/disc/SETUP.EXE" || { echo "SETUP.EXE differs from the build's"; fail=1; }
 
 readme="$work/disc/README.TXT"
 # Umlauts as single 1252 bytes (0xE4 for the a of "läuft"), never as UTF-8 pairs.

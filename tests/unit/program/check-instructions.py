@@ -17,8 +17,7 @@ import sys
 import tempfile
 from collections import Counter
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../demo/cpu'))
-import pecode  # noqa: E402
+import pecode  # cpu486/, on PYTHONPATH (the test tree sets it)
 
 
 def audit(path, shown):

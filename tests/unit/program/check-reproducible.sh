@@ -8,7 +8,7 @@ root=$1 first=$2 second=$3
 build_unsigned() {
   rm -rf "$1"
   env -u SIGN_PKCS12 -u SIGN_PASSWORD_FILE -u SIGN_TIMESTAMP_URL -u SIGN_TSA_CERTS -u SIGN_TSA_KEY \
-    cmake -S "$root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
+    cmake -S "$root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/toolchain-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$1" -j "$(nproc 2>/dev/null || echo 2)" --target launcher demo_disc >/dev/null
 }
@@ -23,7 +23,7 @@ chmod 0600 "$second"/disc/*
 rm -f "$second/NORVALY.ISO"
 cmake --build "$second" --target demo_disc >/dev/null
 fail=0
-for file in app/INSTALL.EXE demo/qzdemo.exe demo/SETUP.EXE NORVALY.ISO; do
+for file in app/INSTALL.EXE norvaly/qzdemo.exe disc/SETUP.EXE NORVALY.ISO; do
   if cmp -s "$first/$file" "$second/$file"; then
     echo "same bytes: $file"
   else

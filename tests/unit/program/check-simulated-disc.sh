@@ -12,7 +12,7 @@ root=$1 product=$2 makensis=$3 work=$4 disc_nsh=$5 program=$6
 simulate="python3 $root/tests/unit/program/simulate-486.py"
 rm -rf "$work"
 mkdir -p "$work"
-cp -a "$product/demo/nsis-486" "$work/nsis"
+cp -a "$product/disc/nsis-486" "$work/nsis"
 # Every 32-bit program file of the folder (Include and Contrib are links to makensis's own;
 # the 64-bit files run on 64-bit processors only, which all have what a 486 lacks).
 mapfile -d '' nsis_files < <(find "$work/nsis/Stubs" "$work/nsis/Plugins" "$work/nsis/Bin" -type f \
@@ -23,16 +23,16 @@ for file in "${nsis_files[@]}"; do
     mv "$file.sim" "$file"
   fi
 done
-$simulate "$product/demo/$program" "$work/$program" >/dev/null
+$simulate "$product/norvaly/$program" "$work/$program" >/dev/null
 $simulate "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" >/dev/null
 # The finish page's plug-in, which the setup carries beside NSIS's own.
 mkdir -p "$work/asplayer"
-$simulate "$product/demo/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" >/dev/null
+$simulate "$product/disc/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" >/dev/null
 # The game keeps its time, which the setup stores with it.
-touch -r "$product/demo/$program" "$work/$program"
+touch -r "$product/norvaly/$program" "$work/$program"
 NSISDIR="$work/nsis" "$makensis" -V2 -WX -INPUTCHARSET UTF8 -DOUTFILE="$work/SETUP.EXE" \
   -DDISC_NSH="$disc_nsh" -DGAME_EXE="$work/$program" -DASPLAYER_DIR="$work/asplayer" \
-  "$root/demo/Setup.nsi" >/dev/null
+  "$root/disc/Setup.nsi" >/dev/null
 failures=0
 same() {   # ORIGINAL COPY NAME
   if cmp -s "$1" "$2"; then
@@ -45,15 +45,15 @@ same() {   # ORIGINAL COPY NAME
 # Each stub and plug-in of the NSIS folder: what SETUP.EXE and its uninstaller are made of.
 for file in "${nsis_files[@]}"; do
   name=${file#"$work/nsis/"}
-  same "$product/demo/nsis-486/$name" "$file" "nsis-486/$name"
+  same "$product/disc/nsis-486/$name" "$file" "nsis-486/$name"
 done
 same "$product/app/INSTALL.EXE" "$work/INSTALL.EXE" app/INSTALL.EXE
-same "$product/demo/$program" "$work/$program" "demo/$program"
-same "$product/demo/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" demo/asplayer/AsPlayer.dll
+same "$product/norvaly/$program" "$work/$program" "norvaly/$program"
+same "$product/disc/asplayer/AsPlayer.dll" "$work/asplayer/AsPlayer.dll" disc/asplayer/AsPlayer.dll
 # The whole setup too, where the product tree is unsigned: a signed tree's SETUP.EXE carries
 # signatures (and timestamps) that this makensis run does not make.
 if grep -qx '# unsigned' "$product/signing-settings.sh"; then
-  same "$product/demo/SETUP.EXE" "$work/SETUP.EXE" demo/SETUP.EXE
+  same "$product/disc/SETUP.EXE" "$work/SETUP.EXE" disc/SETUP.EXE
 else
   echo "signed product tree: SETUP.EXE compared through the NSIS folder it is made from"
 fi

@@ -11,8 +11,7 @@ without any gives a copy equal to itself.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../demo/cpu'))
-import pecode  # noqa: E402
+import pecode  # cpu486/, on PYTHONPATH (the test tree sets it)
 
 
 def main(argv):

@@ -32,8 +32,8 @@ cases=(
   "bash scripts/prepare.sh||2|prepare: source it from run.sh, test.sh or bench.sh; to build, run scripts/build.sh"
   "bash scripts/bootstrap.sh|--help|0|"
   "bash scripts/bootstrap.sh|--bogus|2|bootstrap: unknown option: --bogus"
-  "bash scripts/build-runtime.sh|--help|0|"
-  "bash scripts/build-runtime.sh|--print-dir --bogus|2|build-runtime: unknown option: --bogus"
+  "bash toolchain/build-runtime.sh|--help|0|"
+  "bash toolchain/build-runtime.sh|--print-dir --bogus|2|build-runtime: unknown option: --bogus"
   "/usr/bin/python3 res/art/make_art.py|--help|0|"
   "/usr/bin/python3 res/art/make_art.py|--bogus|2|make_art: unknown option: --bogus"
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs linked without the C runtime run only the constructor table and the exit
 # functions at start-up and exit (afx/AfxStartup.cpp): their link, with
-# cmake/without-c-runtime.ld added to the product's linker script, refuses a program that
+# toolchain/without-c-runtime.ld added to the product's linker script, refuses a program that
 # puts a function into any other start-up table, with a message naming the table. Each case
 # links one small object that puts its entry function into one table.
 #

@@ -1,4 +1,4 @@
-/* Every form of CMOVcc that the detour of demo/cpu/detour-cmov.py rewrites, each against
+/* Every form of CMOVcc that the detour of cpu486/detour-cmov.py rewrites, each against
    the move its condition asks for: the 16 conditions on flags from comparisons of several
    pairs, register and memory sources (base, index and displacement), and 16-bit moves,
    whose upper half must stay. Built for the Pentium Pro at -O0 (the checks themselves take

@@ -1,0 +1,243 @@
+"""The files the build reads, each written from the one model of the disc (model.Disc):
+every value quoted for the language of the file it goes to."""
+import os
+import re
+
+from . import check, keys
+
+
+# --- Quoting ------------------------------------------------------------------------------
+
+def c_string(text):
+    """A C (and resource compiler) string literal of the text's code page 1252 bytes, every
+    byte above 0x7E in octal (three digits: no following character is taken into it)."""
+    out = []
+    for byte in text.encode("cp1252"):
+        ch = chr(byte)
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif ch == "\n":
+            out.append("\\n")
+        elif 0x20 <= byte < 0x7F:
+            out.append(ch)
+        else:
+            out.append("\\%03o" % byte)
+    return '"' + "".join(out) + '"'
+
+
+def rc_string(text):
+    # The resource compiler writes a quote in a string as two.
+    return c_string(text).replace('\\"', '""')
+
+
+def nsis_string(text):
+    # The setup's script is UTF-8 (makensis -INPUTCHARSET UTF8) and writes code page 1252.
+    return '"' + text.replace("$", "$$").replace('"', '$\\"') + '"'
+
+
+def cmake_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$") + '"'
+
+
+def shell_string(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+# --- The generated files ------------------------------------------------------------------
+
+def settings_header(disc):
+    """DiscSettings.h: the launcher's and the demo programs' values, as C string macros."""
+    rows = [
+        ("DISC_GAME", c_string(disc.game)),
+        ("DISC_PUBLISHER", c_string(disc.publisher)),
+        ("DISC_ENTRY_NAME", c_string(disc.entry_name)),
+        ("DISC_PROGRAM", c_string(disc.program)),
+        ("DISC_PROGRAM_LOG_NAME", c_string(disc.log_name)),
+        ("DISC_RECORD_KEY", c_string(disc.record_key)),
+        ("DISC_RECORD_CHAIN", ", ".join(c_string(part) for part in disc.record_parts)),
+        ("DISC_MUTEX", c_string(disc.mutex)),
+        ("DISC_LABEL", c_string(disc.label)),
+        ("DISC_DEFAULT_FOLDER", c_string(disc.default_folder)),
+        ("DISC_START_MENU_FOLDER", c_string(disc.start_menu_folder)),
+        ("DISC_LOG_VARIABLE", c_string(disc.log_variable)),
+        ("DISC_QUIET_VARIABLE", c_string(disc.quiet_variable)),
+        ("DISC_TARGET_VARIABLE", c_string(disc.target_variable)),
+        ("DISC_LOG_DRIVE_VARIABLE", c_string(disc.log_drive_variable)),
+        ("DISC_STAND_IN_CLASS", c_string(disc.stand_in_class)),
+        ("DISC_STAND_IN_TITLE", c_string(disc.stand_in_title)),
+        # For the end-to-end tests of a disc (tests/e2e/harness/DiscNames.h): the top of the
+        # record's chain, the record as the 64-bit view sees it, the environment's prefix,
+        # the game's files beside its program, and whether the program is the stand-in.
+        ("DISC_RECORD_TOP_KEY", c_string(disc.record_top_key)),
+        ("DISC_RECORD_KEY_WOW64", c_string(disc.record_key_wow64)),
+        ("DISC_ENV_PREFIX", c_string(disc.env_prefix)),
+        ("DISC_GAME_FILES", "".join(c_string(f.name) + ", " for f in disc.other_files)),
+        ("DISC_STAND_IN", "1" if disc.stand_in else "0"),
+    ]
+    rows += [("DISC_" + key.upper(), c_string(disc.texts[key]))
+             for key in keys.texts_for(keys.LAUNCHER)]
+    lines = ["// The values of one disc, made by the build from its settings file; do not edit.",
+             "#ifndef DISC_SETTINGS_H", "#define DISC_SETTINGS_H"]
+    lines += ["#define %s %s" % row for row in rows]
+    return "\n".join(lines + ["#endif", ""])
+
+
+def resources_header(disc, output_folder):
+    """DiscResources.h: the resource script's strings and file names."""
+    rows = [("DISC_RC_%s" % key.upper(), rc_string(disc.texts[key]))
+            for key in keys.texts_for(keys.RESOURCES)]
+    # Version values end in a zero of their own, as the resource compiler wants them.
+    for name, text in (("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"])):
+        rows.append(("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"'))
+    rows += [("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
+             ("DISC_RC_ICON_FILE", rc_string(disc.icon)),
+             ("DISC_RC_MANIFEST_FILE", rc_string(os.path.join(output_folder, "INSTALL.manifest")))]
+    lines = ["// The resource script's values of one disc, made by the build; do not edit."]
+    lines += ["#define %s %s" % row for row in rows]
+    return "\n".join(lines + [""])
+
+
+def manifest(disc):
+    """INSTALL.manifest: the launcher's manifest, with the disc's assembly name."""
+    with open(os.path.join(check.REPOSITORY, "res", "INSTALL.manifest.in"), encoding="utf-8") as f:
+        return f.read().replace("@ASSEMBLY_NAME@", disc.assembly_name)
+
+
+def nsis_defines(disc):
+    """DiscSettings.nsh: the setup program's defines and the macros that install its files."""
+    rows = [
+        ("GAME", disc.game),
+        ("PUBLISHER", disc.publisher),
+        ("ENTRY_NAME", disc.entry_name),
+        ("DEFAULT_FOLDER", disc.default_folder),
+        ("MENU_FOLDER", disc.start_menu_folder),
+        ("GAME_FILE", disc.program),
+        ("RECORD_KEY", disc.record_key),
+        ("FOLDERS_KEY", disc.folders_key),
+        ("TRACE_KEY", disc.trace_key),
+        ("ARP_NAME", disc.arp_name),
+        ("SETUP_MUTEX", disc.setup_mutex),
+        ("LOG_NAME", disc.log_name),
+        ("LOG_VARIABLE", disc.log_variable),
+        ("QUIET_VARIABLE", disc.quiet_variable),
+        ("TARGET_VARIABLE", disc.target_variable),
+        ("GAME_ICON", disc.icon),
+        ("SIDE_PICTURE", disc.setup_side_picture),
+        ("HEADER_PICTURE", disc.setup_header_picture),
+    ]
+    lines = ["; The setup's values of one disc, made by the build from its settings file; do not edit."]
+    lines += ["!define %s %s" % (name, nsis_string(text)) for name, text in rows]
+    lines.append("!macro DELETE_RECORD_PARENTS")
+    lines += ["  DeleteRegKey /ifempty HKLM %s" % nsis_string(key) for key in disc.record_parents]
+    lines.append("!macroend")
+    # The game's files beside the program (GAME_FILE, from GAME_EXE: the stand-in that the
+    # build passes, or the file of the game's folder): its folders, outermost first or
+    # deepest first, and each file, as the setup writes them, logs them and the uninstaller
+    # removes them.
+    if disc.program_source is not None:
+        lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_string(disc.program_source),
+                  "!endif"]
+    for macro, names in (("FOR_EACH_GAME_FOLDER", disc.folders),
+                         ("FOR_EACH_GAME_FOLDER_DEEPEST_FIRST", disc.folders[::-1])):
+        lines.append("!macro %s MACRO" % macro)
+        lines += ["  !insertmacro ${MACRO} %s" % nsis_string(name) for name in names]
+        lines.append("!macroend")
+    lines.append("!macro FOR_EACH_GAME_FILE MACRO")
+    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_string(f.source))
+              for f in disc.other_files]
+    lines.append("!macroend")
+    # The same, numbered from 1 (the program is number 0 in the uninstaller's list).
+    lines.append("!define GAME_FILE_COUNT %d" % len(disc.other_files))
+    lines.append("!macro FOR_EACH_GAME_FILE_NUMBERED MACRO")
+    lines += ["  !insertmacro ${MACRO} %d %s" % (number, nsis_string(f.name))
+              for number, f in enumerate(disc.other_files, 1)]
+    lines.append("!macroend")
+    return "\n".join(lines + [""])
+
+
+def cmake_values(disc):
+    """DiscSettings.cmake: the build's values (label, image name, pictures, the game's files)."""
+    rows = [
+        ("DISC_LABEL", disc.label),
+        ("DISC_IMAGE_NAME", disc.image_name),
+        ("DISC_GAME", disc.game),
+        ("DISC_PUBLISHER", disc.publisher),
+        ("DISC_ENTRY_NAME", disc.entry_name),
+        ("DISC_PROGRAM", disc.program),
+        ("DISC_STAND_IN", "ON" if disc.stand_in else "OFF"),
+        ("DISC_TITLE_PICTURE", disc.title_picture),
+        ("DISC_ICON", disc.icon),
+        ("DISC_SETUP_SIDE_PICTURE", disc.setup_side_picture),
+        ("DISC_SETUP_HEADER_PICTURE", disc.setup_header_picture),
+        ("DISC_README_TEMPLATE", disc.readme_template),
+    ]
+    lines = ["# The build's values of one disc, made from its settings file; do not edit."]
+    lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]
+    lines.append("set(DISC_GAME_FILES %s)" % " ".join(cmake_string(s) for s in disc.file_sources))
+    return "\n".join(lines + [""])
+
+
+def shell_values(disc):
+    """DiscSettings.env: the scripts' values, for bash's "source"."""
+    rows = [
+        ("DISC_LABEL", disc.label),
+        ("DISC_IMAGE_NAME", disc.image_name),
+        ("DISC_GAME", disc.game),
+        ("DISC_PROGRAM", disc.program),
+        ("DISC_STAND_IN", "yes" if disc.stand_in else "no"),
+        ("DISC_ENV_PREFIX", disc.env_prefix),
+    ]
+    rows += [("DISC_" + key.upper(), disc.texts[key]) for key in keys.texts_for(keys.SCRIPTS)]
+    lines = ["# The scripts' values of one disc (UTF-8), made from its settings file; do not edit."]
+    lines += ["%s=%s" % (name, shell_string(text)) for name, text in rows]
+    return "\n".join(lines + [""])
+
+
+def autorun(disc):
+    """AUTORUN.INF, in code page 1252 with CRLF lines."""
+    return "[autorun]\r\nopen=INSTALL.EXE\r\nicon=INSTALL.EXE,0\r\nlabel=%s\r\n" % disc.autorun_label
+
+
+def readme(disc):
+    """README.TXT from its template, in code page 1252 with CRLF lines: @key@ is the value of
+    a text key; a line "@RULE@" is a line of "=" as long as the line above it."""
+    try:
+        with open(disc.readme_template, encoding="utf-8") as f:
+            template = f.read().split("\n")
+    except UnicodeDecodeError:
+        raise check.Fault("readme", "names %s, which is not UTF-8" % disc.readme_template)
+    values = dict(disc.texts, game=disc.game, publisher=disc.publisher, program=disc.program)
+    out = []
+    for number, line in enumerate(template, 1):
+        if line.strip() == "@RULE@":
+            line = "=" * len(out[-1] if out else "")
+        else:
+            def value_of(match):
+                key = match.group(1)
+                if key not in keys.README_VALUES:
+                    raise check.Fault("readme", "line %d of %s names @%s@, which is not a text "
+                                                "of the settings" % (number, disc.readme_template, key))
+                return values[key]
+            line = re.sub(r"@([a-z_]+)@", value_of, line)
+        out.append(line)
+    if out and out[-1] == "":
+        out.pop()
+    text = "".join(line + "\r\n" for line in out)
+    check.cp1252("readme", text.replace("\r\n", ""))
+    return text
+
+
+def outputs(disc, output_folder):
+    """{file name: bytes} of every file the build reads from OUTPUT_FOLDER. Raises
+    check.Fault where the readme's template names no text."""
+    return {
+        "DiscSettings.h": settings_header(disc).encode("ascii"),
+        "DiscResources.h": resources_header(disc, output_folder).encode("ascii"),
+        "INSTALL.manifest": manifest(disc).encode("utf-8"),
+        # With its byte order mark makensis reads it as UTF-8 whatever it is told.
+        "DiscSettings.nsh": b"\xef\xbb\xbf" + nsis_defines(disc).encode("utf-8"),
+        "DiscSettings.cmake": cmake_values(disc).encode("utf-8"),
+        "DiscSettings.env": shell_values(disc).encode("utf-8"),
+        "AUTORUN.INF": autorun(disc).encode("cp1252"),
+        "README.TXT": readme(disc).encode("cp1252"),
+    }

@@ -1,0 +1,82 @@
+"""The one model of a disc: every name, text, file and derived value that a generated file
+holds, made once from the checked settings."""
+import re
+
+from . import keys
+
+
+class GameFile:
+    """A file or folder of the game's folder as the setup installs it: its name relative to
+    the install folder (backslashes, no trailing one) and its path on the build machine."""
+
+    def __init__(self, name, source, is_folder):
+        self.name = name
+        self.source = source
+        self.is_folder = is_folder
+
+
+class Disc:
+    """One disc, from the values that check.resolve() gives."""
+
+    def __init__(self, values):
+        self.game = values["game"]
+        self.publisher = values["publisher"]
+        self.program = values["program"]
+        self.record_key = values["record_key"]
+        self.mutex = values["mutex"]
+        self.label = values["disc_label"]
+        # Every text key's value, braces put in, by key (entry_name, default_folder, ...).
+        self.texts = {key: values[key] for key in keys.TEXT_DEFAULTS}
+        self.entry_name = self.texts["entry_name"]
+        self.default_folder = self.texts["default_folder"]
+        self.start_menu_folder = self.texts["start_menu_folder"]
+        self.autorun_label = self.texts["autorun_label"]
+
+        self.title_picture = values["title_picture"]
+        self.icon = values["icon"]
+        self.setup_side_picture = values["setup_side_picture"]
+        self.setup_header_picture = values["setup_header_picture"]
+        self.readme_template = values["readme"]
+        self.stand_in = values["stand_in"]
+
+        self.image_name = self.label + ".ISO"
+        # The demo programs' environment variables, named after the disc.
+        self.env_prefix = self.label + "_DEMO"
+        self.log_variable = self.env_prefix + "_LOG"
+        self.quiet_variable = self.env_prefix + "_QUIET"
+        self.target_variable = self.env_prefix + "_TARGET"
+        self.log_drive_variable = self.env_prefix + "_LOG_DRIVE"
+        # The name under which the program notes its start in the demo log.
+        self.log_name = self.program.rsplit(".", 1)[0].upper()
+        # An assembly's name: letters, digits and dots.
+        parts = [re.sub(r"[^A-Za-z0-9]", "", name) for name in (self.publisher, self.game)]
+        self.assembly_name = "%s.%s.DemoLauncher" % tuple(part or "Game" for part in parts)
+        self.stand_in_class = self.game + "DemoWindow"
+        self.stand_in_title = "This is the %s demo." % self.game
+
+        # The record and the keys beside it.
+        self.record_parts = self.record_key.split("\\")
+        self.record_top_key = "\\".join(self.record_parts[:2])
+        self.record_key_wow64 = "\\".join(["SOFTWARE", "Wow6432Node"] + self.record_parts[1:])
+        self.folders_key = "\\".join(self.record_parts[:-1] + ["Folders"])
+        self.trace_key = "\\".join(self.record_parts[:-1] + ["Setup"])
+        # The record's parent keys below SOFTWARE, innermost first: the uninstaller removes
+        # each when it is empty.
+        self.record_parents = ["\\".join(self.record_parts[:end])
+                               for end in range(len(self.record_parts) - 1, 1, -1)]
+        self.arp_name = self.game
+        self.setup_mutex = self.game + "SetupMutex"
+
+        # The game's folder: every entry, folders before their files, sorted by name.
+        self.files = [GameFile(name.rstrip("\\"), source, name.endswith("\\"))
+                      for name, source in values["game_files"]]
+        program = self.program.lower()
+        # Its folders, outermost first.
+        self.folders = [f.name for f in self.files if f.is_folder]
+        # The files beside the program.
+        self.other_files = [f for f in self.files if not f.is_folder and f.name.lower() != program]
+        # The game's own program from its folder; None when the build makes the stand-in.
+        self.program_source = next((f.source for f in self.files
+                                    if not f.is_folder and f.name.lower() == program), None)
+        # Every file the setup packs from the game's folder, the program's included.
+        self.file_sources = [f.source for f in self.files if not f.is_folder]

@@ -42,9 +42,11 @@ BOOL CTitlePictureDialog::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    // Bitmap 135 gives the picture's size; painting then picks the bitmap for the dialog's.
+    // Bitmap 135 gives the picture's size; then the bitmap for the dialog's is picked.
     AttachTitlePicture(0);
     m_sizeTitle = m_dib.GetPixelSize();
+    m_sizePicture = TitlePictureSize();
+    AttachTitlePicture(m_sizePicture.cx);
     return TRUE;
 }
 
@@ -82,6 +84,8 @@ SIZE CTitlePictureDialog::TitlePictureSize() const
 void CTitlePictureDialog::OnDpiChanged()
 {
     Default();
+    // The next paint measures the moved title control again and picks the bitmap for it.
+    m_sizePicture = SIZE{ 0, 0 };
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -117,8 +121,11 @@ void CTitlePictureDialog::PaintTitlePicture(CPaintDC& dc)
     // In 0.01 mm units, one picture pixel per screen pixel where the two agree; the
     // negative height runs the picture down from the top edge.
     dc.SetMapMode(MM_HIMETRIC);
-    SIZE size = TitlePictureSize();
-    AttachTitlePicture(size.cx);
+    if (m_sizePicture.cx == 0) {
+        m_sizePicture = TitlePictureSize();
+        AttachTitlePicture(m_sizePicture.cx);
+    }
+    SIZE size = m_sizePicture;
     // The picture's palette goes out of the paint DC again when the drawing ends, so that it
     // is never left selected there when the dialog deletes it.
     CPaletteSelection paletteSelection(dc);

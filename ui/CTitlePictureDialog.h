@@ -48,5 +48,6 @@ private:
     void AttachTitlePicture(int cxWanted);
 
     SIZE m_sizeTitle{};      // bitmap 135's size, the picture's size at 96 pixels per inch
+    SIZE m_sizePicture{};    // the size it is drawn at; 0 by 0 until measured again
     UINT m_nIDTitle = 0;     // the bitmap m_dib points into
 };

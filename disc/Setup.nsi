@@ -70,6 +70,9 @@ SetCompressor /SOLID lzma
 SetDateSave off
 RequestExecutionLevel admin
 ManifestSupportedOS all
+; Drawn at the screen's own resolution on Vista to 11 rather than stretched blurred, as the
+; launcher is; the pages' pictures then fit their controls (MUI's FitControl, below).
+ManifestDPIAware true
 ; The disc names it SETUP.EXE, as setup programs were named.
 !pragma warning disable 9000
 

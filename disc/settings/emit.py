@@ -120,9 +120,15 @@ def resources_header(disc, output_folder):
     # Version values end in a zero of their own, as the resource compiler wants them.
     for name, text in (("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"])):
         rows.append(("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"'))
-    rows += [("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
-             ("DISC_RC_ICON_FILE", rc_string(disc.icon)),
-             ("DISC_RC_MANIFEST_FILE", rc_string(os.path.join(output_folder, "INSTALL.manifest")))]
+    rows += [("DISC_RC_GAME", rc_string(disc.game)),
+             ("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
+             ("DISC_RC_ICON_FILE", rc_string(disc.icon))]
+    # The project's own title picture comes with its larger copies (res/art/make_art.py).
+    if os.path.samefile(disc.title_picture, os.path.join(check.REPOSITORY, "res", "title.bmp")):
+        for scale in ("150", "200"):
+            rows.append(("DISC_RC_TITLE_PICTURE_%s_FILE" % scale,
+                         rc_string(os.path.join(check.REPOSITORY, "res", "title-%s.bmp" % scale))))
+    rows.append(("DISC_RC_MANIFEST_FILE", rc_string(os.path.join(output_folder, "INSTALL.manifest"))))
     lines = ["// The resource script's values of one disc, made by the build; do not edit."]
     lines += ["#define %s %s" % row for row in rows]
     return "\n".join(lines + [""])

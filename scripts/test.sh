@@ -15,8 +15,9 @@
 #
 # With DISC_SETTINGS naming another disc's settings file (README.md, Make a disc for your own
 # game), that disc is built and only its cycle is walked, with the names of its settings: the
-# DiscCycleTest cases in the main run and the matrix. Its program must be the stand-in
-# (stand_in = yes), whose start the cases see.
+# DiscCycleTest cases in the main run and the matrix. The cases see the stand-in's start
+# (stand_in = yes) in its log, and a game's own program by where it runs from (the install
+# folder); tests/e2e/kit/own/disc.ini is such a disc.
 set -euo pipefail
 source "$(dirname "$0")/options.sh"
 answer_help "$@"
@@ -28,10 +29,6 @@ source "$product/disc-settings/disc/DiscSettings.env"
 other_disc=0
 if [ "$(realpath -m "${DISC_SETTINGS:-$root/norvaly/norvaly.ini}")" != "$root/norvaly/norvaly.ini" ]; then
   other_disc=1
-  if [ "$DISC_STAND_IN" != yes ]; then
-    echo "test: $DISC_SETTINGS has no stand_in = yes: the cases see the game's start only from the stand-in" >&2
-    exit 2
-  fi
   set -- -R '^e2e\.DiscCycleTest\.' "$@"
 fi
 

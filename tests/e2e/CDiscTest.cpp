@@ -61,11 +61,36 @@ CProcess* CDiscTest::StartGame(const std::string& folder)
     CProcess& process = Start(game, "\"" + game + "\"", folder);
     if (quiet)
         Environment().Set(E2E_QUIET_VARIABLE, *quiet);
+    if (!kStandIn) {
+        if (!CWait::Until([&] { return !CProcessJanitor::FindImage(game).empty(); })) {
+            ADD_FAILURE() << "the game does not run from " << game;
+            return nullptr;
+        }
+        return &process;
+    }
     if (!DemoLog().WaitForLines(nLines + 1)) {
         ADD_FAILURE() << "the game does not log its start: " << DemoLog().Text();
         return nullptr;
     }
     return &process;
+}
+
+::testing::AssertionResult CDiscTest::OwnGameRunsFrom(const std::string& folder)
+{
+    const std::string game = folder + "\\" E2E_PROGRAM;
+    if (!CWait::Until([&] { return !CProcessJanitor::FindImage(game).empty(); }))
+        return ::testing::AssertionFailure() << "no program runs from " << game;
+    for (DWORD dwId : CProcessJanitor::FindImage(game)) {
+        HANDLE hProcess = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwId);
+        if (hProcess == NULL)
+            continue;
+        TerminateProcess(hProcess, 0);
+        WaitForSingleObject(hProcess, CWait::kTimeout);
+        CloseHandle(hProcess);
+    }
+    if (!CWait::Until([&] { return CProcessJanitor::FindImage(game).empty(); }))
+        return ::testing::AssertionFailure() << "the game does not end: " << game;
+    return ::testing::AssertionSuccess();
 }
 
 bool CDiscTest::SetupRuns()

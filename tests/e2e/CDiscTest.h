@@ -30,9 +30,17 @@ public:
     // after its name.
     testkit::CProcess& StartSetupFromDisc(const std::string& switches = std::string());
     // The game installed in folder, started from there as a player starts it, running
-    // (not quiet: it waits for its window to be closed) once it has logged its start;
-    // nullptr, with a failure, when it does not log. Environment() stays as it was.
+    // (not quiet: it waits for its window to be closed) once it has logged its start, or,
+    // a game's own program, once it runs from there; nullptr, with a failure, otherwise.
+    // Environment() stays as it was.
     testkit::CProcess* StartGame(const std::string& folder);
+
+    // Whether the game's program is the project's stand-in, which logs its start.
+    static constexpr bool kStandIn = E2E_STAND_IN;
+    // A game's own program, which logs nothing: true once it runs from folder (started by
+    // the launcher, the setup or the shell), and then ended, as a player would close it;
+    // a failure once CWait's time has passed without it.
+    static ::testing::AssertionResult OwnGameRunsFrom(const std::string& folder);
 
 protected:
     void SetUp() override;

@@ -57,7 +57,8 @@ protected:
     }
 
     // True when the setup that has just ended started no game. A game it started was
-    // running before the setup ended, and has logged its line once it has ended.
+    // running before the setup ended, and the stand-in has logged its line once it has
+    // ended; a game's own program, which ends only when closed, still runs.
     ::testing::AssertionResult NoGameStarted()
     {
         if (!CWait::Until([] { return !GameRuns(); }))
@@ -90,29 +91,37 @@ protected:
         EXPECT_TRUE(NoGameStarted());
 
         // The game on C: with its folder as current directory and as the "=C:" entry, while
-        // the launcher ran on D:.
+        // the launcher ran on D:. A game's own program shows only where it runs from.
         ASSERT_TRUE(DemoLog().Clear());
         Environment().Set(E2E_LOG_DRIVE_VARIABLE, "1");
         dialog = OpenFromDisc(pLauncher, kPlayCaption);
         ASSERT_TRUE(dialog);
-        lines = ClickAndHandOver(*pLauncher, dialog, kStartButton, 2);
+        lines = ClickAndHandOver(*pLauncher, dialog, kStartButton, kStandIn ? 2 : 0);
         Environment().Unset(E2E_LOG_DRIVE_VARIABLE);
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0].program, E2E_PROGRAM_LOG_NAME);
-        EXPECT_NE(lines[0].commandLine.find(folder + "\\" E2E_PROGRAM), std::string::npos)
-            << lines[0];
-        EXPECT_EQ(lines[0].folder, folder);
-        EXPECT_EQ(lines[1], (CDemoLogLine{"DRIVE", "=C:", folder}));
+        if (kStandIn) {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].program, E2E_PROGRAM_LOG_NAME);
+            EXPECT_NE(lines[0].commandLine.find(folder + "\\" E2E_PROGRAM), std::string::npos)
+                << lines[0];
+            EXPECT_EQ(lines[0].folder, folder);
+            EXPECT_EQ(lines[1], (CDemoLogLine{"DRIVE", "=C:", folder}));
+        } else {
+            EXPECT_TRUE(OwnGameRunsFrom(folder));
+        }
 
         // The game's Start menu entry starts the same game in the same folder.
         ASSERT_TRUE(DemoLog().Clear());
         ASSERT_NO_FATAL_FAILURE(OpenShortcut(GameShortcut()));
-        ASSERT_TRUE(DemoLog().WaitForLines(1));
-        lines = DemoLog().Lines();
-        EXPECT_EQ(lines[0].program, E2E_PROGRAM_LOG_NAME);
-        EXPECT_NE(lines[0].commandLine.find(folder + "\\" E2E_PROGRAM), std::string::npos)
-            << lines[0];
-        EXPECT_EQ(lines[0].folder, folder);
+        if (kStandIn) {
+            ASSERT_TRUE(DemoLog().WaitForLines(1));
+            lines = DemoLog().Lines();
+            EXPECT_EQ(lines[0].program, E2E_PROGRAM_LOG_NAME);
+            EXPECT_NE(lines[0].commandLine.find(folder + "\\" E2E_PROGRAM), std::string::npos)
+                << lines[0];
+            EXPECT_EQ(lines[0].folder, folder);
+        } else {
+            EXPECT_TRUE(OwnGameRunsFrom(folder));
+        }
 
         // The launcher hands over the record's log path, in whatever form it has there.
         std::string logFolder = RecordFolderFor(folder);
@@ -359,6 +368,10 @@ TEST_F(DiscCycleTest, FolderTooLongForTheRecordIsRefusedBeforeAnythingIsWritten)
 TEST_F(DiscCycleTest, SetupWizardInstallsAndStartsTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(InstallThroughTheWizard(true));
+    if (!kStandIn) {
+        EXPECT_TRUE(OwnGameRunsFrom(DefaultGameFolder()));
+        return;
+    }
 
     // The game's window, from the game installed in its folder.
     CWindowQuery query;

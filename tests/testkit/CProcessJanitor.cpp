@@ -28,6 +28,27 @@ ULONGLONG CreationTime(HANDLE hProcess)
     return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
+// path in long form; path itself when it cannot be found.
+std::string LongForm(const std::string& path)
+{
+    char szLong[MAX_PATH * 2];
+    DWORD cch = GetLongPathNameA(path.c_str(), szLong, sizeof szLong);
+    return cch == 0 || cch >= sizeof szLong ? path : std::string(szLong, cch);
+}
+
+// The file the process was started from (its first module); "" when it cannot be read.
+std::string ImageOf(DWORD dwProcessId)
+{
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, dwProcessId);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return std::string();
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof module;
+    std::string image = Module32First(hSnapshot, &module) ? module.szExePath : "";
+    CloseHandle(hSnapshot);
+    return image;
+}
+
 // The ids of the running processes but this one for which isWanted(entry) is true.
 template <class F> std::vector<DWORD> RunningProcesses(F isWanted)
 {
@@ -55,6 +76,14 @@ std::vector<DWORD> CProcessJanitor::Find(const std::vector<std::string>& pattern
             if (Matches(entry.szExeFile, pattern))
                 return true;
         return false;
+    });
+}
+
+std::vector<DWORD> CProcessJanitor::FindImage(const std::string& path)
+{
+    const std::string wanted = LongForm(path);
+    return RunningProcesses([&](const PROCESSENTRY32& entry) {
+        return lstrcmpiA(LongForm(ImageOf(entry.th32ProcessID)).c_str(), wanted.c_str()) == 0;
     });
 }
 

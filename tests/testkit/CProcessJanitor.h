@@ -15,6 +15,9 @@ public:
     // The programs of this Wine server whose file name equals a pattern, without regard to
     // case; a pattern ending in '*' matches names that begin with the rest.
     static std::vector<DWORD> Find(const std::vector<std::string>& patterns);
+    // The programs of this Wine server started from the file at path (its long or short
+    // form, without regard to case): a program recognised by where it lies, not only by name.
+    static std::vector<DWORD> FindImage(const std::string& path);
     // The programs of this Wine server that the process hParent started and that still run;
     // it may have ended itself. (Process ids are soon used again: a child is one that names
     // the parent's id and was created after it.)

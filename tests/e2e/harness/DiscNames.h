@@ -5,6 +5,8 @@
 // are written as escapes. With E2E_NAMES_FROM_SETTINGS (scripts/test.sh with DISC_SETTINGS)
 // they are taken from the disc's own settings instead, for a publisher's disc: then the
 // cases show that the disc walks its cycle, not that the build read the settings right.
+// E2E_STAND_IN is 1 when the game's program is the project's stand-in, which logs its start
+// (CDemoLog); a game's own program logs nothing and is recognised by where it runs from.
 #pragma once
 
 #if defined(E2E_NAMES_FROM_SETTINGS)
@@ -26,6 +28,7 @@
 #define E2E_START_MENU_FOLDER DISC_START_MENU_FOLDER
 #define E2E_GAME_FILES DISC_GAME_FILES
 #define E2E_STAND_IN_CLASS DISC_STAND_IN_CLASS
+#define E2E_STAND_IN DISC_STAND_IN
 
 #elif !defined(E2E_MADE_UP_DISC)
 
@@ -49,6 +52,7 @@
 // The game's files beside its program, as the setup installs them.
 #define E2E_GAME_FILES
 #define E2E_STAND_IN_CLASS "NorvalyDemoWindow"
+#define E2E_STAND_IN 1
 
 #else
 
@@ -68,6 +72,7 @@
 #define E2E_START_MENU_FOLDER "M\xFC" "rbeck Demo"
 #define E2E_GAME_FILES "LIESMICH.TXT", "Daten\\welt.dat", "Daten\\Karten\\Nord.map",
 #define E2E_STAND_IN_CLASS "M\xFC" "rbeckDemoWindow"
+#define E2E_STAND_IN 1
 
 #endif
 

@@ -347,7 +347,33 @@ def resolve(path, settings):
         raise Fault("stand_in", "must be yes or no: %r" % stand_in)
     values["stand_in"] = stand_in == "yes"
     values["game_files"] = game_files(folder, settings, values)
+    check_text_widths(settings, values)
     return values
+
+
+def check_text_widths(settings, values):
+    """Every language's texts of the launcher's dialogs fit their controls (measure.py)."""
+    from . import measure
+    try:
+        font = measure.Font(measure.FONT_FILE, measure.PIXEL_HEIGHT)
+    except (OSError, ValueError) as error:
+        raise Fault("game", "cannot measure the launcher's texts in %s: %s (package fonts-wine)"
+                    % (measure.FONT_NAME, error))
+    for language in values["languages"]:
+        for key, text in measure.faults(language.texts, font, measure.controls()):
+            if key in settings:
+                raise Fault(key, text)
+            # A default: the value of the settings that made it too wide, the longest that
+            # stands in it; else the language's own text.
+            named = [name for name in settings if name in keys.REQUIRED + keys.TEXT_KEYS
+                     and name not in keys.LITERAL and values.get(name)
+                     and values[name] in language.texts[key]]
+            line, default = language.source.launcher[key]
+            if named:
+                name = max(named, key=lambda name: len(values[name]))
+                raise Fault(name, "makes %s too wide: %s (its default in %s, line %d: %s)"
+                            % (key, text, language.path, line, default))
+            raise language.source.fault(line, key, text)
 
 
 # The setup's own files, which its texts may name.
@@ -360,6 +386,7 @@ class LanguageTexts:
     template (readme, lines; None where the settings name a template of their own)."""
 
     def __init__(self, language, texts, setup_texts):
+        self.source = language
         self.code = language.code
         self.id = language.id
         self.nsis = language.header["nsis"][1]

@@ -178,7 +178,21 @@ CASES = [
     ("a text that names an unknown value, in English too", added("languages = en",
                                                                  "about_text = {gamer}"),
      END + 2, "about_text", "{gamer}"),
-
+    # The launcher's texts measured in its dialogs' font, where a control would cut them: one
+    # pixel too wide for the About box, as its default text makes it.
+    ("a game whose name the About box would cut", with_value("game", "Fjörður Nächte"),
+     GOOD_LINE["game"], "game", "makes about_text too wide: 'Install Demo version of Fjörður "
+     "Nächte' is 180 pixels wide in MS Sans Serif 8, wider than the 179 of its control"),
+    ("a publisher whose name the About box's notice would cut",
+     with_value("publisher", "Haldane Spiele und Söhne"), GOOD_LINE["publisher"], "publisher",
+     "makes about_notice too wide: '© 2026 Haldane Spiele und Söhne.' is 169 pixels wide"),
+    ("an About text of the settings' own that its control would cut",
+     added("about_text = Install WWWWWWWWWWWWWWW"), END + 1, "about_text", "wider than the 179"),
+    ("a notice of more lines than its control holds", added("about_notice = a\\nb\\nc\\nd"),
+     END + 1, "about_notice", "has 4 lines, more than the 3 of its control in the About box"),
+    # The notice shows "&" as it stands (the build doubles it), so each one counts.
+    ("a notice of ampersands one pixel too wide", added("about_notice = " + "&" * 21), END + 1,
+     "about_notice", "is 126 pixels wide"),
 ]
 # (what is wrong, a file put into the good disc's files folder, part of the message): each
 # refused on the line of "files".

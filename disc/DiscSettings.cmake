@@ -25,4 +25,6 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DISC_SETTINGS}
              ${PRODUCT_ROOT}/disc/DiscSettings.py ${disc_settings_modules}
              ${PRODUCT_ROOT}/res/art/make_art.py
              ${PRODUCT_ROOT}/res/INSTALL.manifest.in
+             # The controls and the font the launcher's texts are measured against (measure.py).
+             ${PRODUCT_ROOT}/res/LauncherDialogs.rc /usr/share/wine/fonts/sserife.fon
              ${DISC_README_TEMPLATE} ${DISC_LANGUAGE_FILES} ${DISC_GAME_FILES})

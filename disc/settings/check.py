@@ -357,7 +357,7 @@ def check_text_widths(settings, values):
     try:
         font = measure.Font(measure.FONT_FILE, measure.PIXEL_HEIGHT)
     except (OSError, ValueError) as error:
-        raise Fault("game", "cannot measure the launcher's texts in %s: %s (package fonts-wine)"
+        raise Fault("-", "cannot measure the launcher's texts in %s: %s (package fonts-wine)"
                     % (measure.FONT_NAME, error))
     for language in values["languages"]:
         for key, text in measure.faults(language.texts, font, measure.controls()):

@@ -111,15 +111,14 @@ def controls(path=DIALOGS):
 
 
 def shown(text, prefix):
-    """What a control shows of its text: where "&" marks the next letter, "&&" is one "&"
-    and a single "&" shows nothing. (The launcher's texts of such controls are written with
-    "&&" for a "&" of the text's own where they are not meant as marks.)"""
+    """What a control shows of its text where "&" marks the next letter (prefix): "&&"
+    shows one "&", a single "&" nothing."""
     return re.sub(r"&(.)", r"\1", text) if prefix else text
 
 
 def faults(texts, font, dialog_controls):
-    """(key, message) for each of the texts (key: text as the control shows it, "\\n" a
-    line break) that its control would cut or wrap."""
+    """(key, message) for each of the texts ({key: text, a line break as "\\n"}) that its
+    control in dialog_controls (controls()) would cut or wrap."""
     found = []
     for key, where, is_button, prefix, width, height in dialog_controls:
         if key not in texts:

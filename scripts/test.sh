@@ -91,8 +91,9 @@ run_ctest() {
   fi
   return "$result"
 }
+# The counts at the end add up this run's ctest logs only.
+rm -f "$tests"/ctest-*.log
 if [ $# -eq "$((other_disc * 2))" ] && [ "$other_disc" = 0 ]; then
-  rm -f "$tests"/ctest-*.log
   # The whole suite in three runs of ctest, each in the same order every time (in one run,
   # ctest would order the cases by the times it kept from the run before, so a second run
   # would meet the prefix in another state than the first):

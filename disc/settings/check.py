@@ -487,7 +487,7 @@ def game_files(folder, settings, values):
             # file still fits in MAX_PATH (260 with its zero).
             if len(relative) > 55:
                 raise Fault("files", "holds %s, a path of more than 55 characters" % relative)
-            if relative.upper() in ("UNSETUP.EXE", "UNSETUP.LOG"):
+            if relative.upper() in SETUP_FILES.values():
                 raise Fault("files", "holds %s, which the setup writes itself" % relative)
             other = seen.setdefault(windows_upper(relative), relative)
             if other != relative:

@@ -96,6 +96,8 @@ def settings_header(disc):
         ("DISC_ENV_PREFIX", c_string(disc.env_prefix)),
         ("DISC_GAME_FILES", "".join(c_string(f.name) + ", " for f in disc.other_files)),
         ("DISC_STAND_IN", "1" if disc.stand_in else "0"),
+        # Every file the setup writes into the game's folder, the program first.
+        ("DISC_SETUP_FILES", ", ".join(c_string(f.name) for f in disc.setup_files)),
     ]
     rows += [("DISC_" + key.upper(), c_string(disc.texts[key]))
              for key in keys.texts_for(keys.LAUNCHER)]
@@ -240,10 +242,8 @@ def nsis_defines(disc):
     lines.append("!macro DELETE_RECORD_PARENTS")
     lines += ["  DeleteRegKey /ifempty HKLM %s" % nsis_string(key) for key in disc.record_parents]
     lines.append("!macroend")
-    # The game's files beside the program (GAME_FILE, from GAME_EXE: the stand-in that the
-    # build passes, or the file of the game's folder): its folders, outermost first or
-    # deepest first, and each file, as the setup writes them, logs them and the uninstaller
-    # removes them.
+    # The game's program (GAME_FILE) comes from GAME_EXE: the stand-in that the build
+    # passes, or the file of the game's folder. Its folders, outermost first or deepest first.
     if disc.program_source is not None:
         lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_path(disc.program_source),
                   "!endif"]
@@ -252,15 +252,19 @@ def nsis_defines(disc):
         lines.append("!macro %s MACRO" % macro)
         lines += ["  !insertmacro ${MACRO} %s" % nsis_string(name) for name in names]
         lines.append("!macroend")
-    lines.append("!macro FOR_EACH_GAME_FILE MACRO")
-    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_path(f.source))
-              for f in disc.other_files]
-    lines.append("!macroend")
-    # The same, numbered from 1 (the program is number 0 in the uninstaller's list).
+    # The setup's files (model.Disc.setup_files), numbered from 0: the program, the game's
+    # other files (1 to GAME_FILE_COUNT), the uninstaller and the log, each with its kind
+    # and its source (the program's is GAME_EXE; the uninstaller and the log, which the
+    # setup makes, have none). Every part of the script that writes, logs, takes back or
+    # removes the setup's files goes through this one list.
+    lines.append("!define UNINSTALLER %s" % nsis_string(disc.setup_files[-2].name))
+    lines.append("!define INSTALL_LOG %s" % nsis_string(disc.setup_files[-1].name))
     lines.append("!define GAME_FILE_COUNT %d" % len(disc.other_files))
-    lines.append("!macro FOR_EACH_GAME_FILE_NUMBERED MACRO")
-    lines += ["  !insertmacro ${MACRO} %d %s" % (number, nsis_string(f.name))
-              for number, f in enumerate(disc.other_files, 1)]
+    lines.append("!macro FOR_EACH_SETUP_FILE MACRO")
+    for number, f in enumerate(disc.setup_files):
+        source = ('"${GAME_EXE}"' if f.kind == "program"
+                  else nsis_path(f.source) if f.source is not None else '""')
+        lines.append("  !insertmacro ${MACRO} %d %s %s %s" % (number, nsis_string(f.name), f.kind, source))
     lines.append("!macroend")
     return "\n".join(lines + [""])
 

@@ -15,6 +15,17 @@ class GameFile:
         self.is_folder = is_folder
 
 
+class SetupFile:
+    """A file the setup writes into the game's folder: its name there, its kind ("program",
+    "file" for the game's others, "uninstaller", "log") and, for the game's other files, its
+    path on the build machine (the program's is the setup's GAME_EXE)."""
+
+    def __init__(self, name, kind, source=None):
+        self.name = name
+        self.kind = kind
+        self.source = source
+
+
 class Disc:
     """One disc, from the values that check.resolve() gives."""
 
@@ -90,3 +101,11 @@ class Disc:
                                     if not f.is_folder and f.name.lower() == program), None)
         # Every file the setup packs from the game's folder, the program's included.
         self.file_sources = [f.source for f in self.files if not f.is_folder]
+        # Every file the setup writes into the game's folder, in the order it writes them:
+        # the program, the game's other files, the uninstaller and the log. The install, its
+        # log and rollback, the clean-up of an unfinished install, the folder guard, the
+        # uninstaller and the tests all take this one list.
+        self.setup_files = ([SetupFile(self.program, "program")]
+                            + [SetupFile(f.name, "file", f.source) for f in self.other_files]
+                            + [SetupFile(check.SETUP_FILES["uninstaller"], "uninstaller"),
+                               SetupFile(check.SETUP_FILES["log_file"], "log")])

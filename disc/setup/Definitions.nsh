@@ -3,17 +3,17 @@
 
 ; ---------------------------------------------------------------------------------------
 ; Names, keys and limits. The disc's own (GAME, PUBLISHER, ENTRY_NAME, DEFAULT_FOLDER,
-; MENU_FOLDER, GAME_FILE, RECORD_KEY, FOLDERS_KEY beside it, ARP_NAME, SETUP_MUTEX, the demo
-; programs' variables and the pictures) come from its settings (DiscSettings.nsh).
+; MENU_FOLDER, GAME_FILE, UNINSTALLER, INSTALL_LOG, RECORD_KEY, FOLDERS_KEY beside it,
+; ARP_NAME, SETUP_MUTEX, the demo programs' variables and the pictures) come from its
+; settings (DiscSettings.nsh).
 
 !define PRODUCT_NAME "${ENTRY_NAME}"
 !define ARP_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ARP_NAME}"
-!define UNINSTALLER "UNSETUP.EXE"
-!define INSTALL_LOG "UNSETUP.LOG"
 !define LOG_HEADER "${GAME} Setup log"
-; The files a setup always writes into the game's folder: GAME_FILE and the game's other
-; files (GameFile, GameFiles.nsh), the uninstaller and the log. FOLDERS_KEY holds the
-; folders setups made, one value each, named by the folder (written before it is made);
+; The files a setup always writes into the game's folder: GAME_FILE, the game's other
+; files, the uninstaller (UNINSTALLER) and the log (INSTALL_LOG), one list in
+; DiscSettings.nsh (FOR_EACH_SETUP_FILE; GameFiles.nsh). FOLDERS_KEY holds the folders
+; setups made, one value each, named by the folder (written before it is made);
 ; TRACE_KEY the folder a setup writes the game into (value "Folder"), noted before its
 ; first file there and removed with the folder notes: a setup ended before its record, or
 ; an uninstall that could not finish, leaves it for the next setup to find and take away.

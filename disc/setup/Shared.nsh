@@ -98,9 +98,10 @@ Function ${un}RemoveMadeFolders
   Push $2   ; 1 once this pass removed a folder
   ReadRegStr $0 HKLM "${TRACE_KEY}" "Folder"
   ${If} $0 != ""
-    ${If} ${FileExists} "$0\${GAME_FILE}"
-    ${OrIf} ${FileExists} "$0\${UNINSTALLER}"
-    ${OrIf} ${FileExists} "$0\${INSTALL_LOG}"
+    Push $0
+    Call ${un}HoldsSetupFile
+    Pop $1
+    ${If} $1 = 1
       Goto done
     ${EndIf}
   ${EndIf}

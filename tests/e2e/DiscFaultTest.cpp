@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -114,7 +116,8 @@ public:
         return unsetup.ExitCode().value_or(~0u);
     }
 
-    // True when no file of a name the setup writes lies in folder or below it (missing: none).
+    // True when no file of a name the setup writes (the last part of its path in the game's
+    // folder) lies in folder or below it (missing: none).
     static ::testing::AssertionResult NoSetupFilesIn(const std::string& folder)
     {
         WIN32_FIND_DATAA data;
@@ -137,9 +140,11 @@ public:
     }
     static bool IsSetupFileName(const std::string& name)
     {
-        for (const char* setupName : {E2E_PROGRAM, "UNSETUP.EXE", "UNSETUP.LOG"})
-            if (_stricmp(name.c_str(), setupName) == 0)
+        for (const char* setupFile : {E2E_SETUP_FILES}) {
+            const char* pszName = strrchr(setupFile, '\\');
+            if (_stricmp(name.c_str(), pszName ? pszName + 1 : setupFile) == 0)
                 return true;
+        }
         return false;
     }
 };
@@ -506,6 +511,40 @@ const CFault kFaults[] = {
         setup.Terminate();
         std::cout << "[   INFO   ] ended " << (CRegistryRecord::Get(CRegistryRecord::kUninstall) ? "with" : "without")
                   << " its record" << std::endl;
+    }},
+    {"UnfinishedInstallInAnotherFolder", [](DiscFaultTest& test) {
+        // A setup ended once its second file is there (after the program: a file of the
+        // game's or the uninstaller), in another folder than the next setup's: the next one
+        // takes away every file of the setup's there and the game's folders left empty,
+        // and keeps what the player put there since, beside the game and in its folders.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        const std::initializer_list<const char*> setupFiles = {E2E_SETUP_FILES};
+        test.Environment().Set(E2E_TARGET_VARIABLE, folder);
+        CProcess& setup = test.StartSetupFromDisc();
+        const std::string second = CFileSystem::Join(folder, setupFiles.begin()[1]);
+        EXPECT_TRUE(CFileSystem::WaitUntilExists(second, setup.Handle(), CWait::kTimeout))
+            << "the setup ended or ran on without writing " << second;
+        setup.Terminate();
+        ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
+        test.Environment().Unset(E2E_TARGET_VARIABLE);
+        std::vector<std::string> own = {folder + "\\meine-notizen.txt"};
+        for (const char* name : setupFiles)
+            if (const char* pszSlash = strrchr(name, '\\'))
+                own.push_back(folder + "\\" + std::string(name, pszSlash) + "\\meins.txt");
+        for (const std::string& file : own) {
+            ASSERT_TRUE(CFileSystem::MakeFolders(file.substr(0, file.rfind('\\'))));
+            ASSERT_TRUE(CFileSystem::WriteAll(file, "meins"));
+        }
+
+        ASSERT_EQ(test.RunSetupFromDisc("/S"), 0u);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+        EXPECT_TRUE(DiscFaultTest::NoSetupFilesIn(folder));
+        for (const std::string& file : own) {
+            std::string contents;
+            EXPECT_TRUE(CFileSystem::ReadAll(file, contents)) << file;
+            EXPECT_EQ(contents, "meins") << file;
+        }
+        ASSERT_TRUE(CFileSystem::DeleteTree(folder));
     }},
     {"UninstallIsNoString", [](DiscFaultTest& test) {
         BreakTheRecord(test, CRegistryRecord::kUninstall, REG_DWORD, std::string(4, '\0'));

@@ -484,8 +484,9 @@ def check_setup_takes_the_names(folder, faults):
     script = os.path.join(folder, "t.nsi")
     with open(script, "w", encoding="utf-8") as f:
         f.write('Unicode false\nOutFile "%s"\nRequestExecutionLevel user\n!include "%s"\n'
-                '!macro PUT NAME SOURCE\n  File "/oname=${NAME}" "${SOURCE}"\n!macroend\n'
-                'Section\n  SetOutPath $TEMP\n  !insertmacro FOR_EACH_GAME_FILE PUT\nSectionEnd\n'
+                '!macro PUT NUMBER NAME KIND SOURCE\n  !if "${KIND}" == "file"\n'
+                '    File "/oname=${NAME}" "${SOURCE}"\n  !endif\n!macroend\n'
+                'Section\n  SetOutPath $TEMP\n  !insertmacro FOR_EACH_SETUP_FILE PUT\nSectionEnd\n'
                 % (os.path.join(folder, "t.exe"), os.path.join(folder, "out", "DiscSettings.nsh")))
     result = subprocess.run(["makensis", "-V2", "-WX", "-INPUTCHARSET", "UTF8", script],
                             capture_output=True, text=True)
@@ -578,14 +579,16 @@ def main():
         else:
             with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
                 nsh = f.read()
-            # The folders outermost first, then deepest first, then the files but the program,
-            # which the setup takes from GAME_EXE, and those again, numbered from 1.
+            # The folders outermost first, then deepest first, then the setup's files numbered
+            # from 0: the program (from GAME_EXE), the others, the uninstaller and the log.
             order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")
                      and "MUI_LANGUAGE" not in line]
             files = ['"Daten\\Karten\\Nord.map"', '"Daten\\welt.dat"', '"LIESMICH.TXT"']
             want = ['"Daten"', '"Daten\\Karten"', '"Daten\\Karten"', '"Daten"']
-            want += [name + ' "%s"' % os.path.join(folder, "game", *name.strip('"').split("\\")) for name in files]
-            want += ["%d %s" % (number, name) for number, name in enumerate(files, 1)]
+            want.append('0 "MURB.EXE" program "${GAME_EXE}"')
+            want += ['%d %s file "%s"' % (number, name, os.path.join(folder, "game", *name.strip('"').split("\\")))
+                     for number, name in enumerate(files, 1)]
+            want += ['4 "UNSETUP.EXE" uninstaller ""', '5 "UNSETUP.LOG" log ""']
             if '  !define GAME_EXE "%s"' % os.path.join(folder, "game", "MURB.EXE") not in nsh.splitlines():
                 faults.append("the setup does not take the game's program from its folder")
             if order != want:

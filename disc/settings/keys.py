@@ -53,6 +53,11 @@ TEXTS = (
     ("uninstaller_caption", "{game} Uninstaller", (LAUNCHER,)),
     ("already_running_text", "{game} Installation : Wurde bereits gestartet!", (LAUNCHER,)),
     ("already_running_caption", "{game} Installer", (LAUNCHER, SCRIPTS)),
+    # The version information: the launcher's, and the stand-in game's (game_...).
+    ("product_name", "{entry_name}", ()),
+    ("file_description", "{entry_name} Launcher", ()),
+    ("game_product_name", "{entry_name}", ()),
+    ("game_file_description", "{game}", ()),
 )
 TEXT_DEFAULTS = {key: default for key, default, _ in TEXTS}
 
@@ -82,11 +87,22 @@ PICTURES = (
 )
 PICTURE_KEYS = {key for key, _, _ in PICTURES}
 
-OTHER_KEYS = ("files", "stand_in")
+# The version numbers (a.b.c.d); the stand-in's is the launcher's unless given, and "none"
+# leaves the stand-in without version information.
+VERSION_DEFAULT = "1.0.0.0"
+NO_VERSION = "none"
+# The keys that only the stand-in's build reads.
+STAND_IN_KEYS = ("game_product_name", "game_file_description", "game_version")
+# The disc's release (YYYY-MM-DD): every date in the image, and the signing time of a build
+# without a timestamp server, is its noon in UTC.
+RELEASE_DATE_DEFAULT = "2026-12-18"
+
+OTHER_KEYS = ("files", "stand_in", "version", "game_version", "release_date", "volume_name")
 KNOWN = (set(REQUIRED) | set(DERIVED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | PICTURE_KEYS
          | set(OTHER_KEYS))
 # Values that only a key's own check reads: braces in them are not placeholders.
-LITERAL = ({"record_key", "mutex", "disc_label", "program", "files", "stand_in"}
+LITERAL = ({"record_key", "mutex", "disc_label", "program", "files", "stand_in", "version",
+            "game_version", "release_date", "volume_name"}
            | set(FILE_DEFAULTS) | PICTURE_KEYS)
 # The values README.TXT's template may name.
 README_VALUES = set(TEXT_DEFAULTS) | {"game", "publisher", "program"}

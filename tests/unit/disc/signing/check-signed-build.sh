@@ -53,13 +53,17 @@ fi
 
 fail=0
 # A file passes when osslsigncode verifies it against the run's CA, with its timestamp,
-# and its digest is SHA-256.
+# its digest is SHA-256, and its signing time is the timestamp's (not the disc's release,
+# which only an untimestamped build gives).
 verify() {
   local out
   if out=$(osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$1" 2>&1) &&
      grep -q '^Signature verification: ok' <<<"$out" &&
      grep -q '^Timestamp Server Signature verification: ok' <<<"$out" &&
-     grep -Eq 'Message digest algorithm *: SHA256' <<<"$out"; then
+     grep -Eq 'Message digest algorithm *: SHA256' <<<"$out" &&
+     [ -n "$(sed -n 's/^\s*Signing time: //p' <<<"$out" | head -n 1)" ] &&
+     [ "$(sed -n 's/^\s*Signing time: //p' <<<"$out" | head -n 1)" = \
+       "$(sed -n 's/^\s*Timestamp time: //p' <<<"$out" | head -n 1)" ]; then
     echo "signed, timestamped: $2"
   else
     echo "NOT SIGNED AS IT MUST BE: $2"

@@ -25,4 +25,4 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DISC_SETTINGS}
              ${PRODUCT_ROOT}/disc/DiscSettings.py ${disc_settings_modules}
              ${PRODUCT_ROOT}/res/art/make_art.py
              ${PRODUCT_ROOT}/res/INSTALL.manifest.in
-             ${DISC_README_TEMPLATE} ${DISC_GAME_FILES})
+             ${DISC_README_TEMPLATE} ${DISC_LANGUAGE_FILES} ${DISC_GAME_FILES})

@@ -50,9 +50,7 @@ def main(argv):
         except check.Fault as fault:
             line = settings.get(fault.key, (0,))[0]
             text = fault.text
-            if line == 0 and fault.key in keys.TEXT_DEFAULTS:
-                text += " (its default, %s)" % keys.TEXT_DEFAULTS[fault.key]
-            elif line == 0 and fault.key in keys.DERIVED:
+            if line == 0 and fault.key in keys.DERIVED:
                 text += " (made from %s)" % keys.DERIVED[fault.key]
             faults.append((line, fault.key, text))
     for line, key, text in faults:

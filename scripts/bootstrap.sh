@@ -32,7 +32,11 @@ packages=(
   python3                                       # the disc's settings (disc/DiscSettings.py); res/art/make_art.py
   nsis-pluginapi                                # the plug-in interface of NSIS, for disc/asplayer/AsPlayer.dll
   osslsigncode openssl                          # the publisher's signature; the signing tests' CA and checks
+  locales                                       # the locales below
 )
+# Wine takes the Windows language from the locale of its process: the tests of a disc of
+# several languages run Wine under each of these, which must exist.
+locales=(de_DE en_US)
 
 missing=()
 for pkg in "${packages[@]}"; do
@@ -42,7 +46,11 @@ for pkg in "${packages[@]}"; do
 done
 need_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
-if [ ${#missing[@]} -eq 0 ] && [ $need_i386 -eq 0 ]; then
+missing_locales=()
+for name in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "$name.utf-\?8" || missing_locales+=("$name")
+done
+if [ ${#missing[@]} -eq 0 ] && [ $need_i386 -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -57,17 +65,23 @@ else
   exit 1
 fi
 
-echo "bootstrap: installing ${missing[*]}" >&2
-if [ $need_i386 -eq 1 ]; then
-  "${as_root[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ] || [ $need_i386 -eq 1 ]; then
+  echo "bootstrap: installing ${missing[*]}" >&2
+  if [ $need_i386 -eq 1 ]; then
+    "${as_root[@]}" dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq >/dev/null
+  # A log of this run's own: a fixed name in /tmp could be another user's file or link.
+  log=$(mktemp "${TMPDIR:-/tmp}/bootstrap-apt.XXXXXX.log")
+  if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+    echo "bootstrap: apt-get install failed; see $log" >&2
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+  rm -f "$log"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq >/dev/null
-# A log of this run's own: a fixed name in /tmp could be another user's file or link.
-log=$(mktemp "${TMPDIR:-/tmp}/bootstrap-apt.XXXXXX.log")
-if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
-  echo "bootstrap: apt-get install failed; see $log" >&2
-  tail -n 20 "$log" >&2
-  exit 1
-fi
-rm -f "$log"
+for name in "${missing_locales[@]}"; do
+  echo "bootstrap: generating the locale $name.UTF-8" >&2
+  "${as_root[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8"
+done

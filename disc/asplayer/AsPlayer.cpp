@@ -317,6 +317,17 @@ void Push(stack_t** ppTop, int cchString, const char* psz)
     *ppTop = pEntry;
 }
 
+// MakeFolder and SetFolderRights: one folder in, the rights' answer out.
+void AnswerForFolder(int cchString, stack_t** ppStackTop,
+                     FolderRightsResult (*pfnDo)(const char*, const FolderSystem&))
+{
+    char szFolder[MAX_PATH];
+    const char* pszAnswer = "failed";
+    if (Pop(ppStackTop, szFolder, MAX_PATH))
+        pszAnswer = RightsAnswer(pfnDo(szFolder, kFolderSystem));
+    Push(ppStackTop, cchString, pszAnswer);
+}
+
 }  // namespace
 
 extern "C" {
@@ -356,20 +367,12 @@ __declspec(dllexport) void __cdecl Rights(HWND, int cchString, char*, stack_t** 
 
 __declspec(dllexport) void __cdecl MakeFolder(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
 {
-    char szFolder[MAX_PATH];
-    const char* pszAnswer = "failed";
-    if (Pop(ppStackTop, szFolder, MAX_PATH))
-        pszAnswer = RightsAnswer(MakeGameFolder(szFolder, kFolderSystem));
-    Push(ppStackTop, cchString, pszAnswer);
+    AnswerForFolder(cchString, ppStackTop, &MakeGameFolder);
 }
 
 __declspec(dllexport) void __cdecl SetFolderRights(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
 {
-    char szFolder[MAX_PATH];
-    const char* pszAnswer = "failed";
-    if (Pop(ppStackTop, szFolder, MAX_PATH))
-        pszAnswer = RightsAnswer(SetGameFolderRights(szFolder, kFolderSystem));
-    Push(ppStackTop, cchString, pszAnswer);
+    AnswerForFolder(cchString, ppStackTop, &SetGameFolderRights);
 }
 
 __declspec(dllexport) void __cdecl FinalPath(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)

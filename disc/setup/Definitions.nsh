@@ -18,9 +18,9 @@
 ; first file there and removed with the folder notes: a setup ended before its record, or
 ; an uninstall that could not finish, leaves it for the next setup to find and take away.
 ; The two shortcuts a setup always writes into the Start menu folder (MENU_FOLDER, for all
-; users):
+; users); the uninstaller's is named in the player's language (Texts.nsh):
 !define GAME_SHORTCUT "${ENTRY_NAME}.lnk"
-!define UNINSTALL_SHORTCUT "${ENTRY_NAME} deinstallieren.lnk"
+!define UNINSTALL_SHORTCUT "${UNINSTALL_SHORTCUT_NAME}.lnk"
 ; The launcher reads each record value into 256 bytes: 255 characters and the zero.
 !define MAX_VALUE_LENGTH 255
 ; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".

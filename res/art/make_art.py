@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) and res/install.ico
-(icon 128), and the setup wizard's res/setup-side.bmp and res/setup-header.bmp; or, given
-another game's names, the same four pictures lettered with them, into a folder of their own.
+"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) with its larger
+copies, res/install.ico (icon 128), and the setup wizard's res/setup-side.bmp and
+res/setup-header.bmp; or, given another game's names, the same four pictures lettered with
+them, into a folder of their own.
 
 The scene is painted in floating point here; ImageMagick is only asked for the
 anti-aliased text masks. Everything random comes from a fixed-seed generator,
@@ -486,54 +487,58 @@ def paint_title(cv, lettering=TITLE_TEXT, scale=1.0):
 
 
 def paint_small_lines(cv, title_bottom, pub=(13, 12), demo=(15, 12), rule_len=110, diamond=3.2,
-                      names=NORVALY):
+                      names=NORVALY, s=1):
     """The publisher's line ("K A L M O R A") above the title and "D E M O" below it between
     two rules. pub is (size, top row) of the publisher line, demo (size, gap below the title);
-    the publisher's line shrinks to keep a twelfth of the width free at either side."""
+    the publisher's line shrinks to keep a twelfth of the width free at either side. s is the
+    picture's scale, by which every size, gap and blur of the lines grows."""
     w, h = cv.w, cv.h
-    # publisher line above the name
-    size = fitted((names.publisher, FONT_ROMAN, pub[0], 0, 0, 0), w - 2 * max(8, w // 12))[2]
-    pub = text_mask(names.publisher, FONT_ROMAN, size, 0, pub[1], w=w, h=h)
-    cv.screen(blur(pub, w, h, 2.0), (0.2, 0.3, 0.6))
+    # publisher line above the name, fitted at 1x and then grown with the picture
+    w1 = int(round(w / s))
+    size = fitted((names.publisher, FONT_ROMAN, pub[0], 0, 0, 0), w1 - 2 * max(8, w1 // 12))[2]
+    pub = text_mask(names.publisher, FONT_ROMAN, size * s, 0, pub[1] * s, w=w, h=h)
+    cv.screen(blur(pub, w, h, 2.0 * s), (0.2, 0.3, 0.6))
     cv.over([a * 0.85 for a in pub], hexc("#b8c4dc"))
     # DEMO below, between two fine rules ending in small diamonds
-    ty = title_bottom + demo[1]
-    demo = text_mask(names.demo, FONT_BOLD, demo[0], 0, ty, w=w, h=h)
+    ty = title_bottom + int(round(demo[1] * s))
+    demo = text_mask(names.demo, FONT_BOLD, demo[0] * s, 0, ty, w=w, h=h)
     dx0, dy0, dx1, dy1 = mask_bounds(demo, w)
     cy = (dy0 + dy1) / 2.0
     rule = [0.0] * (w * h)
     for side in (-1, 1):
-        start = (dx0 - 12) if side < 0 else (dx1 + 12)
-        for k in range(0, rule_len):
+        start = (dx0 - int(12 * s)) if side < 0 else (dx1 + int(12 * s))
+        length = int(rule_len * s)
+        for k in range(0, length):
             x = start + side * k
-            fade = 1.0 - k / float(rule_len)
-            for y in (int(cy), int(cy) + 1):
-                f = 1.0 - abs(y + 0.5 - (cy + 0.5))
+            fade = 1.0 - k / float(length)
+            for y in range(int(cy), int(cy) + int(2 * s)):
+                f = 1.0 - abs(y + 0.5 - (cy + 0.5)) / s
                 i = y * w + x
                 rule[i] = max(rule[i], clamp01(f) * fade)
         # diamond next to the word
-        dcx = start - side * 4
-        for y in range(int(cy) - 4, int(cy) + 6):
-            for x in range(int(dcx) - 5, int(dcx) + 6):
-                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) + 0.5)
+        dcx = start - side * 4 * s
+        for y in range(int(cy) - int(4 * s), int(cy) + int(6 * s)):
+            for x in range(int(dcx) - int(5 * s), int(dcx) + int(6 * s)):
+                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) / s + 0.5)
                 i = y * w + x
                 rule[i] = max(rule[i], a)
-    cv.screen(blur(rule, w, h, 1.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(rule, w, h, 1.5 * s), (0.9, 0.5, 0.1))
     cv.over([a * 0.9 for a in rule], hexc("#e0a848"))
-    cv.screen(blur(demo, w, h, 2.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(demo, w, h, 2.5 * s), (0.9, 0.5, 0.1))
     cv.over(demo, hexc("#f2dcaa"))
 
 
-def vignette(cv):
-    """Fade every edge to black: the picture sits on a black dialog."""
-    for y in range(H):
-        vy = smooth(0.0, 18.0, y) * (1.0 - smooth(244.0, 271.0, y))
+def vignette(cv, s=1):
+    """Fade every edge to black: the picture sits on a black dialog. s is the canvas's scale
+    against the 554x287 picture; the fades are measured in that picture's rows and columns."""
+    for y in range(cv.h):
+        vy = smooth(0.0, 18.0 * s, y) * (1.0 - smooth(244.0 * s, 271.0 * s, y))
         # the high sky keeps a trace at the sides, so the stars thin out instead of ending
-        trace = 0.15 * (1.0 - smooth(80.0, 140.0, y))
-        for x in range(W):
-            vx = smooth(0.0, 70.0, x) * smooth(0.0, 70.0, W - 1 - x)
+        trace = 0.15 * (1.0 - smooth(80.0 * s, 140.0 * s, y))
+        for x in range(cv.w):
+            vx = smooth(0.0, 70.0 * s, x) * smooth(0.0, 70.0 * s, cv.w - 1 - x)
             k = vy * (trace + (1.0 - trace) * vx)
-            i = y * W + x
+            i = y * cv.w + x
             cv.r[i] *= k
             cv.g[i] *= k
             cv.b[i] *= k
@@ -742,8 +747,37 @@ def median_cut(hist, n):
     return [tuple(int(round(v)) for v in inf[1]) for inf in info]
 
 
+def scale_up(src, s):
+    """The canvas resampled bilinearly (pixel centres on pixel centres) to s times its size,
+    rounded to whole pixels."""
+    w, h = int(src.w * s + 0.5), int(src.h * s + 0.5)
+    out = Canvas(w, h)
+
+    def taps(n, limit):
+        table = []
+        for o in range(n):
+            v = min(max((o + 0.5) / s - 0.5, 0.0), limit - 1.0)
+            k = min(int(v), limit - 2)
+            table.append((k, v - k))
+        return table
+    cols, rows = taps(w, src.w), taps(h, src.h)
+    for chan_src, chan_out in ((src.r, out.r), (src.g, out.g), (src.b, out.b)):
+        for y, (ky, fy) in enumerate(rows):
+            top, bottom = ky * src.w, (ky + 1) * src.w
+            base = y * w
+            for x, (kx, fx) in enumerate(cols):
+                a = chan_src[top + kx] + (chan_src[top + kx + 1] - chan_src[top + kx]) * fx
+                b = chan_src[bottom + kx] + (chan_src[bottom + kx + 1] - chan_src[bottom + kx]) * fx
+                chan_out[base + x] = a + (b - a) * fy
+    return out
+
+
+# ---------------------------------------------------------------- 256-colour reduction
+
+
 def quantise(cv, weight):
     """Palette of 256 (index 0 is pure black) and Floyd-Steinberg indices."""
+    W, H = cv.w, cv.h
     px = []
     for i in range(W * H):
         px.append((int(round(clamp01(cv.r[i]) * 255)), int(round(clamp01(cv.g[i]) * 255)),
@@ -806,7 +840,7 @@ def quantise(cv, weight):
 
 # ---------------------------------------------------------------- file writers
 
-def write_bmp(path, pal, idx):
+def write_bmp(path, pal, idx, W=W, H=H):
     stride = (W + 3) & ~3
     image = stride * H
     off = 14 + 40 + 256 * 4
@@ -990,8 +1024,9 @@ def write_ico(path, initial=None):
 USAGE = """Usage: /usr/bin/python3 res/art/make_art.py [--help]
        /usr/bin/python3 res/art/make_art.py --game NAME --publisher NAME FOLDER
 
-Makes the game's artwork anew and overwrites res/title.bmp, res/install.ico,
-res/setup-side.bmp and res/setup-header.bmp (about 12 seconds). With another game's names,
+Makes the game's artwork anew and overwrites res/title.bmp, res/title-150.bmp,
+res/title-200.bmp, res/install.ico, res/setup-side.bmp and res/setup-header.bmp (about 20
+seconds). With another game's names,
 writes the same four files, lettered with them, into FOLDER instead. Needs ImageMagick and
 the URW fonts (Debian packages imagemagick and fonts-urw-base35)."""
 
@@ -1031,17 +1066,33 @@ def make_pictures(folder, names, hand_drawn):
     write_bmp24(os.path.join(folder, "setup-header.bmp"), scale_down(head, HEADER_CROP, HEADER_W, HEADER_H))
     write_bmp24(os.path.join(folder, "setup-side.bmp"), side_picture(names))
 
-    cv = land
-    vignette(cv)
-    paint_small_lines(cv, paint_title(cv, lettering, scale), names=names)
-    # the title gets a larger say in the palette than the sky around it
-    weight = [1] * (W * H)
-    for y in range(20, 150):
-        for x in range(60, 500):
-            weight[y * W + x] = 4
-    pal, idx = quantise(cv, weight)
-    write_bmp(os.path.join(folder, "title.bmp"), pal, idx)
+    # The project's own title comes with its larger copies; another game's is scaled by the
+    # launcher from its one picture.
+    for name, s in (TITLE_SCALES if hand_drawn else TITLE_SCALES[:1]):
+        write_title(os.path.join(folder, name), land, lettering, scale, names, s)
     write_ico(os.path.join(folder, "install.ico"), None if hand_drawn else names.initial)
+
+
+# The title picture at the scales the launcher picks from by its dialog's size: 1x for 96
+# logical pixels per inch, 1.5x for 144 and 2x for 192.
+TITLE_SCALES = (("title.bmp", 1), ("title-150.bmp", 1.5), ("title-200.bmp", 2))
+
+
+def write_title(path, land, lettering, scale, names, s):
+    """The title picture at scale s: the landscape's soft painting resampled from 1x, the
+    fades and the lettering made at the larger size, so that the letters stay sharp."""
+    cv = land.copy() if s == 1 else scale_up(land, s)
+    vignette(cv, s)
+    text, font, size, x, y, kerning = lettering
+    scaled = (text, font, size * s, x * s, y * s, kerning * s)
+    paint_small_lines(cv, paint_title(cv, scaled, scale * s), names=names, s=s)
+    # the title gets a larger say in the palette than the sky around it
+    weight = [1] * (cv.w * cv.h)
+    for y in range(int(20 * s), int(150 * s)):
+        for x in range(int(60 * s), int(500 * s)):
+            weight[y * cv.w + x] = 4
+    pal, idx = quantise(cv, weight)
+    write_bmp(path, pal, idx, cv.w, cv.h)
 
 
 if __name__ == "__main__":

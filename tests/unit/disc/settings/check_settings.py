@@ -8,6 +8,7 @@ nothing written; a good file with a folder of the game's files in a subfolder, a
 made of it. Prints one line per fault and exits 1 on any.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -168,6 +169,15 @@ CASES = [
      "entry_name", "names itself"),
     ("a README template naming an unknown text", added("readme = bad-readme.in"), END + 1,
      "readme", "@colour@"),
+    ("a language without a file of texts", added("languages = de, xx"), END + 1, "languages",
+     "no file of texts"),
+    ("a language named twice", added("languages = en, de, en"), END + 1, "languages",
+     "names en twice"),
+    ("an empty place in the list of languages", added("languages = de,,en"), END + 1,
+     "languages", "commas between"),
+    ("a text that names an unknown value, in English too", added("languages = en",
+                                                                 "about_text = {gamer}"),
+     END + 2, "about_text", "{gamer}"),
 
 ]
 # (what is wrong, a file put into the good disc's files folder, part of the message): each
@@ -253,6 +263,116 @@ def run(path, output):
     return subprocess.run([sys.executable, TOOL, path, output], capture_output=True, text=True)
 
 
+def words(text):
+    return set(re.findall(r"[A-Za-z\u00c0-\u00ff]{4,}", text))
+
+
+# The words of the German texts that are not German: the names of the disc's programs and
+# files, and the launcher's English texts that the German disc keeps.
+NOT_GERMAN = {"AUTORUN", "About", "Copyright", "Demo", "Error", "INSTALL", "Install",
+              "Installation", "Installer", "Play", "README", "RULE", "SETUP", "Setup",
+              "UnInstall", "Uninstall", "Uninstaller", "Windows", "been", "change", "have",
+              "installation", "installed", "reserved", "rights", "system", "version", "will",
+              "your"}
+
+
+def german_words():
+    """The words of the German texts (the values of de.ini and its README), but those in
+    NOT_GERMAN: what an English disc must not show anywhere."""
+    texts, section = [], None
+    with open(os.path.join(REPOSITORY, "disc", "languages", "de.ini"), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if section == "readme":
+                texts.append(line)
+            elif line.strip().startswith("["):
+                section = line.strip()[1:-1]
+            elif "=" in line and not line.lstrip().startswith(";") and section != "language":
+                texts.append(line.split("=", 1)[1])
+    return words(re.sub(r"\{[a-z_]*\}|@[a-z_]*@|\\n", " ", "\n".join(texts))) - NOT_GERMAN
+
+
+def check_languages():
+    """An English disc holds none of the German texts' words in what the player reads (the
+    launcher's texts and resources, the setup's texts, AUTORUN.INF and README.TXT); a disc
+    of German and English holds each language's texts under its own language id, German
+    first."""
+    faults = []
+    german = german_words()
+    if not {"Ordner", "deinstallieren", "Beenden", "gelöscht"} <= german:
+        faults.append("the German words to look for lack some: %s" % sorted(german)[:20])
+    read_as = {"DiscSettings.h": "ascii", "DiscLanguages.rc": "ascii",
+               "DiscSettings.nsh": "utf-8-sig", "AUTORUN.INF": "cp1252", "README.TXT": "cp1252"}
+    for languages in ("en", "de, en"):
+        with tempfile.TemporaryDirectory() as folder:
+            path = make_fixture(folder, added("languages = " + languages))
+            output = os.path.join(folder, "out")
+            result = run(path, output)
+            if result.returncode != 0:
+                faults.append("a disc of %s is refused: %s" % (languages, result.stderr.strip()))
+                continue
+            made = {}
+            for name, encoding in read_as.items():
+                with open(os.path.join(output, name), encoding=encoding) as f:
+                    # The C and resource strings' code page 1252 bytes as octal escapes.
+                    made[name] = re.sub(r"\\([0-7]{3})",
+                                        lambda m: bytes([int(m.group(1), 8)]).decode("cp1252"), f.read())
+            if languages == "en":
+                for name, text in made.items():
+                    # The strings of the generated sources, but for the registry's keys (the
+                    # settings' own, not read by the player).
+                    if name.startswith("Disc"):
+                        text = "\n".join(line for line in text.splitlines()
+                                         if not re.search(r"RECORD|_KEY", line))
+                        text = "\n".join(re.findall(r'"[^"\n]*"', text))
+                    found = sorted(words(text) & german)
+                    if found:
+                        faults.append("the English disc's %s holds German: %s" % (name, found))
+                for text in ('!insertmacro MUI_LANGUAGE "English"', "Uninstall M\u00fcrbeck Demo",
+                             "E&xit", "&Play"):
+                    if text not in made["DiscSettings.nsh"] + made["DiscLanguages.rc"]:
+                        faults.append("the English disc lacks %r" % text)
+            else:
+                nsh, rc = made["DiscSettings.nsh"], made["DiscLanguages.rc"]
+                for text in ('LangString WELCOME_TITLE 1031 "Willkommen bei M\u00fcrbeck"',
+                             'LangString WELCOME_TITLE 1033 "Welcome to M\u00fcrbeck"',
+                             "${If} $LANGUAGE = 1031", '!define UNINSTALL_SHORTCUT_NAME "$(UNINSTALL_SHORTCUT_NAME)"'):
+                    if text not in nsh:
+                        faults.append("the disc of German and English lacks %r in its setup" % text)
+                blocks = re.split(r"^LANGUAGE ", rc, flags=re.M)[1:]
+                if [b.split("\n", 1)[0] for b in blocks] != ["0x07, 0x01", "0x09, 0x01"] or \
+                        '"&Beenden"' not in blocks[0] or '"E&xit"' not in blocks[1]:
+                    faults.append("the launcher's resources are not German, then English: %r" % rc[:300])
+                if "DISC_LANGUAGE_IDS 0x0407, 0x0409" not in made["DiscSettings.h"]:
+                    faults.append("DiscSettings.h lacks the languages' ids")
+                readme = made["README.TXT"]
+                if not (0 < readme.find("Installieren") < readme.find("Installing")):
+                    faults.append("README.TXT is not German, then English")
+    return faults
+
+
+def check_ampersands():
+    """A publisher's "&" shows as "&" where a control would take it for a marked letter:
+    doubled in the About box's notice, the wizard's bottom line and its welcome page, kept
+    single in the message boxes' texts and in the folder."""
+    faults = []
+    with tempfile.TemporaryDirectory() as folder:
+        path = make_fixture(folder, with_value("publisher", "Haldane & S\u00f6hne"))
+        output = os.path.join(folder, "out")
+        result = run(path, output)
+        if result.returncode != 0:
+            return ["a publisher with & is refused: %s" % result.stderr.strip()]
+        with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
+            nsh = f.read().splitlines()
+        with open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii") as f:
+            rc = f.read().splitlines()
+        for where, lines, row in (
+                ("the About box's notice", rc,
+                 '#define DISC_RC_ABOUT_NOTICE "\\251 2026 Haldane && S\\366hne.\\nAll rights reserved."'),
+                ("the wizard's bottom line", nsh, '!define PUBLISHER_DA "Haldane && S\u00f6hne"'),
+                ("the folder", nsh, '!define DEFAULT_FOLDER "Haldane & S\u00f6hne\\M\u00fcrbeck"')):
+            if row not in lines:
+                faults.append("%s: no line %s" % (where, row))
+    return faults
 def generate(folder, lines, extra=()):
     """The files made of a fixture with LINES (and files EXTRA put into its game): {name: bytes},
     or the refusal's text."""
@@ -323,7 +443,10 @@ def check_texts_as_written(folder, faults):
     output = os.path.join(folder, "out")
     windres = shutil.which("i686-w64-mingw32-windres")
     with open(os.path.join(folder, "t.rc"), "w") as f:
-        f.write('#include "DiscResources.h"\nSTRINGTABLE\nBEGIN\n  1, DISC_RC_INSTALL_CAPTION\n'
+        # The texts' defines of the resources' one language.
+        defines = [line for line in open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii")
+                   if line.startswith("#define DISC_RC_")]
+        f.write("".join(defines) + 'STRINGTABLE\nBEGIN\n  1, DISC_RC_INSTALL_CAPTION\n'
                 '  2, DISC_RC_ABOUT_TEXT\n  3, DISC_RC_COPYRIGHT\nEND\n')
     result = subprocess.run([windres or "windres", "-c", "1252", "-I", output, "-i",
                              os.path.join(folder, "t.rc"), "-O", "res", "-o",
@@ -457,7 +580,8 @@ def main():
                 nsh = f.read()
             # The folders outermost first, then deepest first, then the files but the program,
             # which the setup takes from GAME_EXE, and those again, numbered from 1.
-            order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")]
+            order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")
+                     and "MUI_LANGUAGE" not in line]
             files = ['"Daten\\Karten\\Nord.map"', '"Daten\\welt.dat"', '"LIESMICH.TXT"']
             want = ['"Daten"', '"Daten\\Karten"', '"Daten\\Karten"', '"Daten"']
             want += [name + ' "%s"' % os.path.join(folder, "game", *name.strip('"').split("\\")) for name in files]
@@ -477,6 +601,8 @@ def main():
             # The About box's notice in its two lines, and no other text broken.
             with open(os.path.join(output, "DiscResources.h"), encoding="ascii") as f:
                 resources = f.read().splitlines()
+            with open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii") as f:
+                resources += f.read().splitlines()
             for row in ('#define DISC_RC_ABOUT_NOTICE "\\251 2026 Haldane Spiele.\\nAll rights reserved."',
                         '#define DISC_RC_COPYRIGHT_VALUE "Copyright \\251 2026 Haldane Spiele. All rights reserved.\\0"'):
                 if row not in resources:
@@ -503,6 +629,8 @@ def main():
             if wide or b"Verlag\\M\xfcrbeck im" not in readme:
                 faults.append("README.TXT does not carry the long folder within 80 columns: %r" % wide)
 
+    faults += check_languages()
+    faults += check_ampersands()
     check_names(faults)
     with tempfile.TemporaryDirectory() as folder:
         check_texts_as_written(folder, faults)

@@ -119,9 +119,22 @@ def settings_header(disc):
 def resources_header(disc, output_folder):
     """DiscResources.h: the resource script's strings and file names."""
     rows = []
-    # Version values end in a zero of their own, as the resource compiler wants them.
-    for name, text in (("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"])):
-        rows.append(("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"'))
+    # Version values end in a zero of their own, as the resource compiler wants them; the
+    # numbers as FILEVERSION takes them and as the text entries show them ("1, 0, 0, 1").
+    values = [("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"]),
+              ("PRODUCT_NAME", disc.product_name), ("FILE_DESCRIPTION", disc.file_description),
+              ("VERSION", version_text(disc.version))]
+    rows.append(("DISC_RC_VERSION", version_text(disc.version)))
+    # The stand-in's, when it has version information.
+    rows.append(("DISC_RC_GAME_VERSION_INFO", "1" if disc.game_version else "0"))
+    if disc.game_version:
+        rows.append(("DISC_RC_GAME_VERSION", version_text(disc.game_version)))
+        values += [("GAME_VERSION", version_text(disc.game_version)),
+                   ("GAME_PRODUCT_NAME", disc.game_product_name),
+                   ("GAME_FILE_DESCRIPTION", disc.game_file_description),
+                   ("GAME_PROGRAM", disc.program),
+                   ("GAME_INTERNAL_NAME", disc.program.rsplit(".", 1)[0])]
+    rows += [("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"') for name, text in values]
     rows += [("DISC_RC_GAME", rc_string(disc.game)),
              ("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
              ("DISC_RC_ICON_FILE", rc_string(disc.icon))]
@@ -136,6 +149,11 @@ def resources_header(disc, output_folder):
     lines = ["// The resource script's values of one disc, made by the build; do not edit."]
     lines += ["#define %s %s" % row for row in rows]
     return "\n".join(lines + [""])
+
+
+def version_text(numbers):
+    """A version as the resource script writes it: "1, 0, 0, 1"."""
+    return ", ".join(str(number) for number in numbers)
 
 
 def language_resources(disc):
@@ -292,6 +310,10 @@ def cmake_values(disc):
         ("DISC_SETUP_SIDE_PICTURE", disc.setup_side_picture),
         ("DISC_SETUP_HEADER_PICTURE", disc.setup_header_picture),
         ("DISC_README_TEMPLATE", disc.readme_template or ""),
+        ("DISC_RELEASE_EPOCH", str(disc.release_epoch)),
+        ("DISC_VOLUME_NAME", disc.volume_name),
+        ("DISC_ISO_PUBLISHER", disc.iso_publisher),
+        ("DISC_ISO_APPLICATION", disc.iso_application),
     ]
     lines = ["# The build's values of one disc, made from its settings file; do not edit."]
     lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]

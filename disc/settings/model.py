@@ -54,7 +54,22 @@ class Disc:
         self.readme_template = values["readme"]
         self.stand_in = values["stand_in"]
 
+        # The version information: the launcher's, and the stand-in's (None: it has none).
+        self.version = values["version"]
+        self.product_name = values["product_name"]
+        self.file_description = values["file_description"]
+        self.game_version = values["game_version"]
+        self.game_product_name = values["game_product_name"]
+        self.game_file_description = values["game_file_description"]
+        # Every date in the image and the signing time: the release's noon, UTC.
+        self.release_epoch = values["release_epoch"]
+
         self.image_name = self.label + ".ISO"
+        # The image's volume descriptors: ISO 9660's in its own few characters, Joliet's in
+        # full (xorriso cuts the publisher and the application at 64 characters there).
+        self.volume_name = values["volume_name"]
+        self.iso_publisher = check.iso_spelling(self.publisher)
+        self.iso_application = check.iso_spelling(self.entry_name)
         # The demo programs' environment variables, named after the disc.
         self.env_prefix = self.label + "_DEMO"
         self.log_variable = self.env_prefix + "_LOG"

@@ -11,27 +11,21 @@ from . import check, keys
 def c_string(text):
     """A C (and resource compiler) string literal of the text's code page 1252 bytes, every
     byte above 0x7E in octal (three digits: no following character is taken into it)."""
-    out = []
-    for byte in text.encode("cp1252"):
-        ch = chr(byte)
-        if ch in '"\\':
-            out.append("\\" + ch)
-        elif ch == "\n":
-            out.append("\\n")
-        elif 0x20 <= byte < 0x7F:
-            out.append(ch)
-        else:
-            out.append("\\%03o" % byte)
-    return '"' + "".join(out) + '"'
+    return escaped_literal(text, '\\"')
 
 
 def rc_string(text):
     """A resource compiler string literal: as c_string, but a quote written as two."""
+    return escaped_literal(text, '""')
+
+
+def escaped_literal(text, quote):
+    """The literal of c_string and rc_string, with QUOTE standing for a quote."""
     out = []
     for byte in text.encode("cp1252"):
         ch = chr(byte)
         if ch == '"':
-            out.append('""')
+            out.append(quote)
         elif ch == "\\":
             out.append("\\\\")
         elif ch == "\n":

@@ -302,13 +302,47 @@ Function RemoveOldInstall
   Pop $0
 FunctionEnd
 
-; The folder this setup writes the game into, noted before its first file there.
+; A mark of this install that no other install has: the time, to 100 ns (without the
+; plug-in, to the second; setups run one at a time and take longer than that).
+Function InstallMark
+  Push $0   ; the mark
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  Push $6
+  StrCpy $0 ${NO_CALL}
+  System::Call 'kernel32::GetSystemTimeAsFileTime(*l .r0)'
+  ${If} $0 == ${NO_CALL}
+    ; The call's own text.
+    Pop $0
+    ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
+    StrCpy $0 "$2$1$0$4$5$6"
+  ${EndIf}
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The folder this setup writes the game into, noted before its first file there, with the
+; mark of this install ("Install"): an uninstaller started for an earlier install, and the
+; copy that finishes a run in place, act only while the note still holds their install's.
 Function NoteGameFolder
+  Push $0   ; the mark
+  Call InstallMark
+  Pop $0
   ClearErrors
   WriteRegStr HKLM "${TRACE_KEY}" "Folder" $INSTDIR
+  WriteRegStr HKLM "${TRACE_KEY}" "Install" $0
   ${If} ${Errors}
     ${Fail} 5 "${REGISTRY_FAILED_TEXT}"
   ${EndIf}
+  Pop $0
 FunctionEnd
 
 ; The Start menu folder (MENU_FOLDER) when it is not there: noted under FOLDERS_KEY before

@@ -83,6 +83,14 @@
   ${EndIf}
 !macroend
 !define NOTHING_REMOVED_DETAIL "Es wurde nichts entfernt."
+; Before the first removal: a setup or another uninstall runs, or the game was installed
+; anew since this uninstaller started.
+!define UNINSTALL_BUSY_TEXT "${GAME} Setup oder eine andere Deinstallation läuft gerade. Starten Sie die Deinstallation erneut, wenn sie beendet ist."
+!define REINSTALLED_TEXT "${GAME} wurde neu installiert, seit dieser Deinstaller gestartet wurde. Starten Sie die Deinstallation erneut."
+; The copy that finishes a run in place, started for another folder or install.
+!macro NOT_HANDED_OVER_TEXT OUT FOLDER
+  StrCpy ${OUT} "Der Deinstaller räumt nur nach seiner eigenen Deinstallation auf, nicht in diesem Ordner:$\r$\n$\r$\n${FOLDER}"
+!macroend
 !macro NOT_ALL_REMOVED_TEXT OUT FILE
   StrCpy ${OUT} "${GAME} wurde nicht vollständig entfernt: diese Datei kann nicht gelöscht werden:$\r$\n$\r$\n${FILE}$\r$\n$\r$\nStarten Sie Setup von der Demo-CD: es entfernt, was geblieben ist."
 !macroend

@@ -302,27 +302,19 @@ Function RemoveOldInstall
   Pop $0
 FunctionEnd
 
-; A mark of this install that no other install has: the time, to 100 ns (without the
-; plug-in, to the second; setups run one at a time and take longer than that).
+; A mark of this install that no other install has: the time a new temporary file was made
+; (to 100 ns on NTFS) and its name, which Windows makes unique in its folder. (No plug-in:
+; the setup also runs where that cannot load.)
 Function InstallMark
   Push $0   ; the mark
-  Push $1
-  Push $2
+  Push $1   ; the file
+  Push $2   ; its time's high and low parts
   Push $3
-  Push $4
-  Push $5
-  Push $6
-  StrCpy $0 ${NO_CALL}
-  System::Call 'kernel32::GetSystemTimeAsFileTime(*l .r0)'
-  ${If} $0 == ${NO_CALL}
-    ; The call's own text.
-    Pop $0
-    ${GetTime} "" "L" $0 $1 $2 $3 $4 $5 $6
-    StrCpy $0 "$2$1$0$4$5$6"
-  ${EndIf}
-  Pop $6
-  Pop $5
-  Pop $4
+  GetTempFileName $1
+  GetFileTime $1 $2 $3
+  ${GetFileName} $1 $0
+  StrCpy $0 "$2.$3.$0"
+  Delete $1
   Pop $3
   Pop $2
   Pop $1

@@ -232,20 +232,13 @@ FunctionEnd
 ; read-only file (which DeleteForReal makes writable first) is asked for removal alone, and
 ; refused that, still goes. Where the call cannot tell (no plug-in; a refusal of rights) an
 ; open for appending shows a running program's file all the same.
-; With 1 pushed after the file, it is this program's own file (UNSETUP.EXE run in place),
-; which its own run holds: asked for removal alone and shared in every way, so that only
-; another program's hold without delete sharing refuses it, and "cannot tell" is removable.
 Function un.CanRemove
-  Exch $5   ; 1: this program's own file
-  Exch
   Exch $0   ; the file, then the result
   Push $1   ; the access asked for
   Push $2   ; the attributes, then the call's last error
   Push $3   ; the handle
   Push $4   ; "opened", "held", or "": the call could not tell
-  Push $6   ; the sharing
   StrCpy $4 ""
-  StrCpy $6 0
   ${If} ${FileExists} $0
     ; GENERIC_WRITE | DELETE; DELETE alone for a read-only file.
     StrCpy $1 0x40010000
@@ -260,14 +253,10 @@ Function un.CanRemove
         StrCpy $1 0x00010000
       ${EndIf}
     ${EndIf}
-    ${If} $5 = 1
-      StrCpy $1 0x00010000
-      StrCpy $6 7
-    ${EndIf}
-    ; OPEN_EXISTING. "?e" leaves the last error on the stack, as a call that did not happen
-    ; leaves its text.
+    ; Shared with nobody, OPEN_EXISTING. "?e" leaves the last error on the stack, as a call
+    ; that did not happen leaves its text.
     StrCpy $3 ${NO_CALL}
-    System::Call 'kernel32::CreateFileA(t r0, i r1, i r6, p 0, i 3, i 0, p 0) p .r3 ?e'
+    System::Call 'kernel32::CreateFileA(t r0, i r1, i 0, p 0, i 3, i 0, p 0) p .r3 ?e'
     Pop $2
     ${If} $3 != ${NO_CALL}
       ${If} $3 <> -1
@@ -281,7 +270,6 @@ Function un.CanRemove
       ${EndIf}
     ${EndIf}
     ${If} $4 == ""
-    ${AndIf} $5 <> 1
       ClearErrors
       FileOpen $3 $0 a
       ${If} ${Errors}
@@ -295,20 +283,18 @@ Function un.CanRemove
   ${If} $4 == held
     StrCpy $0 0
   ${EndIf}
-  Pop $6
   Pop $4
   Pop $3
   Pop $2
   Pop $1
   Exch $0
-  Exch
-  Pop $5
 FunctionEnd
 
-; The first of the files the uninstall removes that a program holds, or "". UNSETUP.EXE is
-; among them last: the copy in %TEMP% gives the UNSETUP.EXE that has just started it a few
-; seconds to end; run in place (the argument is 1) it is this program's own file, which only
-; another program's hold refuses.
+; The first of the files the uninstall removes that a program holds, or "". Unless this is
+; UNSETUP.EXE itself (the argument is 1: run in place), that is among them last: the copy
+; in %TEMP% gives the UNSETUP.EXE that has just started it a few seconds to end. (Run in
+; place, UNSETUP.EXE is held by this run itself, which keeps it open for reading: no open
+; can tell another program's hold from that; its copy removes it once this run has ended.)
 Function un.HeldFile
   Exch $0   ; 1: run in place; then the result
   Push $1   ; the index, then the tries
@@ -325,7 +311,6 @@ Function un.HeldFile
       ${Break}
     ${EndIf}
     Push $2
-    Push 0
     Call un.CanRemove
     Pop $3
     ${If} $3 = 0
@@ -334,21 +319,12 @@ Function un.HeldFile
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
-  StrCpy $2 "$INSTDIR\${UNINSTALLER}"
   ${If} $4 == ""
-  ${AndIf} $0 = 1
-    Push $2
-    Push 1
-    Call un.CanRemove
-    Pop $3
-    ${If} $3 = 0
-      StrCpy $4 $2
-    ${EndIf}
-  ${ElseIf} $4 == ""
+  ${AndIf} $0 = 0
+    StrCpy $2 "$INSTDIR\${UNINSTALLER}"
     StrCpy $1 0
     ${Do}
       Push $2
-      Push 0
       Call un.CanRemove
       Pop $3
       ${If} $3 = 1
@@ -661,7 +637,6 @@ Function un.FinishInPlaceRemoval
     ; The mutex only once UNSETUP.EXE can go: while a program holds it, a setup may run.
     ${If} $5 = 0
       Push $R0
-      Push 0
       Call un.CanRemove
       Pop $0
       ${If} $0 = 1

@@ -364,25 +364,26 @@ const CFault kFaults[] = {
         ASSERT_TRUE(WaitForUninstaller(folder));
     }},
     {"FilesHeldByOtherPrograms", [](DiscFaultTest& test) {
-        // Another program holds one of the setup's files open: sharing it in every way
-        // (deletion too), or for reading only (UNSETUP.EXE, which the quiet command runs in
-        // place). The uninstall, in place and as the copy the launcher starts, stops before it
-        // removes anything (4), and the file is still there once that program lets go: a
-        // deletion left pending would take it away then, behind the uninstall's back.
+        // Another program holds one of the setup's files open, sharing it in every way
+        // (deletion too): the uninstall, in place and as the copy the launcher starts, stops
+        // before it removes anything (4), and the file is still there once that program lets
+        // go (a deletion left pending would take it away then, behind the uninstall's back).
+        // (Run in place, UNSETUP.EXE is its own program, which its copy removes afterwards.)
         const std::string folder = DiscFaultTest::kGameFolder;
         ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
-        const DWORD dwAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         const struct {
             const char* name;
-            DWORD dwShare;
-        } held[] = {{E2E_PROGRAM, dwAll}, {"UNSETUP.LOG", dwAll}, {"UNSETUP.EXE", FILE_SHARE_READ}};
+            bool bInPlace;
+        } held[] = {{E2E_PROGRAM, true}, {"UNSETUP.LOG", true}, {"UNSETUP.EXE", false}};
         for (const auto& c : held) {
             SCOPED_TRACE(c.name);
             {
-                CHeldFile file(folder + "\\" + c.name, c.dwShare);
+                CHeldFile file(folder + "\\" + c.name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
                 ASSERT_TRUE(file.IsHeld());
-                EXPECT_EQ(test.RunQuietUninstall(), 4u);
-                ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+                if (c.bInPlace) {
+                    EXPECT_EQ(test.RunQuietUninstall(), 4u);
+                    ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+                }
                 EXPECT_TRUE(test.RunUninstallerCopy(folder));
                 ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
             }
@@ -435,8 +436,9 @@ const CFault kFaults[] = {
             const std::string program = run.program + "\\UNSETUP.EXE";
             std::optional<DWORD> code = test.RunUninstaller(program, "\"" + program + "\" " + run.arguments);
             ASSERT_TRUE(code.has_value());
-            if (run.code)
+            if (run.code) {
                 EXPECT_EQ(code, run.code);
+            }
             EXPECT_TRUE(CFileSystem::Exists(other + "\\UNSETUP.EXE"));
             ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
         }

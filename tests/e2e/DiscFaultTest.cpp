@@ -444,6 +444,17 @@ const CFault kFaults[] = {
         }
         ASSERT_TRUE(CFileSystem::DeleteTree(other));
     }, false, DiscFaultTest::kGameFolder},
+    {"UninstallWhileASetupRuns", [](DiscFaultTest& test) {
+        // The setup's mutex held, as a running setup holds it: the uninstall refuses (2)
+        // before it removes anything.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
+        HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
+        ASSERT_NE(hMutex, (HANDLE)NULL);
+        EXPECT_EQ(test.RunQuietUninstall(), 2u);
+        CloseHandle(hMutex);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+    }, false, DiscFaultTest::kGameFolder},
     {"StaleUninstallWizard", [](DiscFaultTest& test) {
         // The uninstaller's wizard waits on its confirm page while the game is uninstalled
         // and installed anew in the same folder: "Deinstallieren" then says so and removes

@@ -16,19 +16,29 @@ code section's end (inside its last page, so no address of the program changes):
 Relative branches among the moved instructions are re-encoded for their new place. A group
 is only moved when nothing can jump into its middle: no direct branch aims there, and no
 four bytes anywhere in the file (tables of jumps or of functions, immediates, relocated or
-not) hold the address of an instruction inside it; nor may it hold a base relocation. The
-first group that cannot be moved stops the rewrite with a message, so a file is either free
-of CMOVcc or not written at all.
+not) hold the address of an instruction inside it; nor may it hold a base relocation. A group
+holds no CALL (the return address it pushes would be the detour's, which no unwind table
+covers) nor anything else whose effect depends on its own address, and it grows no further
+than an unconditional jump or a return and the alignment filler after it (NOPs and their
+LEA and MOV forms): what follows is reached from elsewhere, maybe through an address
+computed at run time. The free room after the detours is INT3. Each
+CMOVcc that cannot move is named, and then nothing is written: a file is either free of
+CMOVcc or not written at all.
+
+Exit codes: 0 written; 1 this file cannot be detoured (nothing written); 2 wrong usage;
+3 the tool failed (objdump missing, a file unreadable, a fault of the tool's own).
 """
 import os
 import re
 import struct
 import sys
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pecode  # noqa: E402
 
 JUMP_SIZE = 5
+CANNOT_DETOUR, TOOL_FAILED = 1, 3
 
 
 class CannotDetour(Exception):
@@ -65,6 +75,28 @@ def exported_addresses(pe):
 def is_cmov(insn):
     raw = insn.raw[insn.opcode_at:]
     return insn.mnemonic.startswith('cmov') and raw[0] == 0x0F and raw[1] & 0xF0 == 0x40
+
+
+def pushes_own_address(insn):
+    """Whether insn leaves its own address behind: a call's return address, or an
+    interrupt's, which a handler may read."""
+    return insn.mnemonic.startswith(('call', 'lcall', 'int', 'into', 'icebp'))
+
+
+def ends_flow(insn):
+    """Whether the instruction after insn is reached only from elsewhere."""
+    return insn.mnemonic.startswith(('jmp', 'ljmp', 'ret', 'lret', 'iret'))
+
+
+_SAME_REGISTER = re.compile(r'^(?:0x0)?\((%e[a-z]{2})(?:,%eiz,1)?\),\1$|^(%e[a-z]{2}),\2$')
+
+
+def is_filler(insn):
+    """Whether insn is one of the instructions that do nothing which compilers and
+    assemblers put after a jump or return to align the next function or loop."""
+    if insn.mnemonic in ('nop', 'int3') or (insn.mnemonic, insn.operands) == ('xchg', '%ax,%ax'):
+        return True
+    return insn.mnemonic in ('lea', 'mov') and bool(_SAME_REGISTER.match(insn.operands))
 
 
 def relative_target(insn):
@@ -114,18 +146,22 @@ def encode_moved(insn, at):
 
 def choose_group(listing, i, entries, relocations):
     """The run of instructions around listing[i] (a CMOVcc) that moves: the CMOVcc and those
-    after it, or else those before it and the CMOVcc, at least five bytes, with no way in
-    but its first instruction and no base relocation."""
-    def movable(group):
+    after it up to an unconditional jump or return (and the alignment filler after that), or
+    else those before it (after the last such one) and the CMOVcc, at least five bytes, with no way in but its first instruction,
+    no base relocation and nothing that pushes its own address."""
+    def why_not(group):
         first, end = group[0].address, group[-1].address + len(group[-1].raw)
         if end - first < JUMP_SIZE:
-            return False
+            return 'fewer than five bytes before the flow ends'
+        if any(pushes_own_address(g) for g in group):
+            return 'a call or interrupt among them'
         if any(g.address in entries for g in group[1:]):
-            return False
+            return 'a way into their middle'
         if any(first - 4 < r < end for r in relocations):
-            return False
-        return True
+            return 'a base relocation in them'
+        return None
 
+    reasons = []
     for forward in (True, False):
         group = [listing[i]]
         j = i
@@ -133,27 +169,32 @@ def choose_group(listing, i, entries, relocations):
             j += 1 if forward else -1
             if not 0 <= j < len(listing):
                 break
-            if forward and listing[j].address == group[-1].address + len(group[-1].raw):
+            # Past a jump or return only the alignment filler after it: the instructions
+            # that do nothing, up to the next function or loop, which no flow reaches but
+            # a branch into the group, which movable() rules out.
+            after_end = any(ends_flow(g) for g in group)
+            if forward and (not after_end or is_filler(listing[j])) and \
+                    listing[j].address == group[-1].address + len(group[-1].raw):
                 group.append(listing[j])
-            elif not forward and listing[j].address + len(listing[j].raw) == group[0].address:
+            elif not forward and not ends_flow(listing[j]) and \
+                    listing[j].address + len(listing[j].raw) == group[0].address:
                 group.insert(0, listing[j])
             else:
                 break
-        if movable(group):
+        why = why_not(group)
+        if why is None:
             return group
-    raise CannotDetour('the CMOVcc at 0x%x (%s) has no five bytes around it that can move'
-                       % (listing[i].address, listing[i].function))
+        reasons.append(('after it: ' if forward else 'before it: ') + why)
+    raise CannotDetour('the CMOVcc at 0x%x (%s) has no five bytes around it that can move (%s)'
+                       % (listing[i].address, listing[i].function, '; '.join(reasons)))
 
 
 def rewrite(source, target):
     pe = pecode.PeFile(open(source, 'rb').read())
     listing = pecode.instructions(source)
     sites = [n for n, insn in enumerate(listing) if is_cmov(insn)]
-    others = [insn for insn in listing if insn.beyond_486() and not is_cmov(insn)]
-    if others:
-        raise CannotDetour('instructions beyond the 486 other than CMOVcc: ' + ', '.join(
-            '%s at 0x%x' % (o.mnemonic, o.address) for o in others[:5]))
-    if not sites:
+    others = [insn for insn, _ in pecode.beyond_486(listing) if not is_cmov(insn)]
+    if not sites and not others:
         open(target, 'wb').write(pe.data)
         return 0, 0
     text = pe.section_of(listing[sites[0]].address - pe.image_base)
@@ -169,15 +210,25 @@ def rewrite(source, target):
                 entries.add(int(m.group(1), 16))
     relocations = {pe.image_base + r for r in pe.relocations()}
 
-    groups, taken = [], set()
+    groups, taken, refusals = [], set(), []
     for n in sites:
         if listing[n].address in taken:
             continue
-        group = choose_group(listing, n, entries, relocations)
+        try:
+            group = choose_group(listing, n, entries, relocations)
+        except CannotDetour as refusal:
+            refusals.append(str(refusal))
+            continue
         if any(g.address in taken for g in group):
-            raise CannotDetour('two CMOVcc at 0x%x share their bytes' % listing[n].address)
+            refusals.append('two CMOVcc at 0x%x share their bytes' % listing[n].address)
+            continue
         taken.update(g.address for g in group)
         groups.append(group)
+    if others:
+        refusals.append('instructions beyond the 486 other than CMOVcc: ' + ', '.join(
+            '%s at 0x%x' % (o.mnemonic, o.address) for o in others[:5]))
+    if refusals:
+        raise CannotDetour('\n    '.join(refusals))
 
     start = align(high, 16)
     room_end = pe.image_base + min([s.rva for s in pe.sections if s.rva > text.rva] +
@@ -199,24 +250,26 @@ def rewrite(source, target):
     for address, patch in patches:
         at = pe.offset_of(address - pe.image_base)
         pe.data[at:at + len(patch)] = patch
-    grow_code_section(pe, text, start - pe.image_base - text.rva, bytes(code))
+    grow_code_section(pe, text, high - pe.image_base - text.rva, start - high, bytes(code))
     open(target, 'wb').write(pe.data)
     return len(sites), len(code)
 
 
-def grow_code_section(pe, text, offset, code):
-    """Puts code at offset into the section, growing its bytes in the file: the sections
-    after it move down in the file by whole file alignments, their addresses stay."""
+def grow_code_section(pe, text, end, gap, code):
+    """Puts code gap bytes after the section's end (an offset in it), growing its bytes in
+    the file: the sections after it move down in the file by whole file alignments, their
+    addresses stay. Every other byte from end on is INT3, so that a disassembler reads each
+    detour from its first byte, and a stray jump there faults."""
     for index in (4, 6):
         if pe.directory(index)[1]:
             raise CannotDetour('a file with a signature or debug directory is not handled')
-    new_vsize = offset + len(code)
+    new_vsize = end + gap + len(code)
     new_raw = max(text.raw_size, align(new_vsize, pe.file_align))
     delta = new_raw - text.raw_size
     old_end = text.raw_ptr + text.raw_size
     pe.data[old_end:old_end] = b'\0' * delta
-    at = text.raw_ptr + offset
-    pe.data[at:at + len(code)] = code
+    at = text.raw_ptr + end
+    pe.data[at:text.raw_ptr + new_raw] = b'\xcc' * gap + code + b'\xcc' * (new_raw - new_vsize)
     for s in pe.sections:
         if s is not text and s.raw_ptr >= old_end:
             struct.pack_into('<I', pe.data, s.header_offset + 20, s.raw_ptr + delta)
@@ -238,18 +291,29 @@ def main(argv):
     try:
         count, size = rewrite(argv[1], argv[2])
     except (CannotDetour, ValueError) as error:
+        # ValueError: pecode found no PE32 file it can map.
         print('detour-cmov: %s: %s' % (argv[1], error), file=sys.stderr)
-        return 1
-    # What was made is checked as the audit does: nothing beyond the 486 is left.
-    left = [i for i in pecode.instructions(argv[2]) if i.beyond_486()]
+        return CANNOT_DETOUR
+    # What was made is checked as the audit does: nothing beyond the 486 is left, else the
+    # rewrite itself went wrong.
+    left = [i for i, _ in pecode.beyond_486(pecode.instructions(argv[2]))]
     if left:
         os.remove(argv[2])
-        print('detour-cmov: %s: still holds %s at 0x%x' % (argv[1], left[0].mnemonic, left[0].address),
-              file=sys.stderr)
-        return 1
+        print('detour-cmov: %s: the copy still holds %s at 0x%x' % (argv[1], left[0].mnemonic,
+              left[0].address), file=sys.stderr)
+        return TOOL_FAILED
     print('%s: %d CMOVcc detoured (%d bytes)' % (os.path.basename(argv[1]), count, size))
     return 0
 
 
+def run(argv):
+    try:
+        return main(argv)
+    except Exception:   # noqa: BLE001 - any other fault is the tool's, not the file's
+        traceback.print_exc()
+        print('detour-cmov: failed on %s' % ' '.join(argv[1:]), file=sys.stderr)
+        return TOOL_FAILED
+
+
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(run(sys.argv))

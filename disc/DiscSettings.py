@@ -47,6 +47,8 @@ def main(argv):
             text = fault.text
             if line == 0 and fault.key in keys.TEXT_DEFAULTS:
                 text += " (its default, %s)" % keys.TEXT_DEFAULTS[fault.key]
+            elif line == 0 and fault.key in keys.DERIVED:
+                text += " (made from %s)" % keys.DERIVED[fault.key]
             faults.append((line, fault.key, text))
     for line, key, text in faults:
         print("%s:%d: %s: %s" % (path, line, key, text), file=sys.stderr)

@@ -6,7 +6,7 @@
 # Two environment variables at configure time turn it on (scripts/build.sh configures at
 # every build, so they reach it from the caller of build, run and test):
 #   SIGN_PKCS12         the PKCS#12 file with the code-signing certificate, its chain and key
-#   SIGN_PASSWORD_FILE  a file whose first line is that file's password
+#   SIGN_PASSWORD_FILE  a file of one line, that file's password (LF or CRLF at its end)
 #   SIGN_TIMESTAMP_URL  optional: an RFC 3161 timestamp server
 #   SIGN_TSA_CERTS, SIGN_TSA_KEY  optional, for offline tests: osslsigncode's own
 #                       timestamp answerer with this certificate chain and key
@@ -32,6 +32,46 @@ function(sign_after_build target)
       COMMAND bash ${PRODUCT_ROOT}/disc/sign-program.sh ${SIGNING_SETTINGS} $<TARGET_FILE:${target}>
       VERBATIM)
   endif()
+endfunction()
+
+# The certificate's dates against the release and now, in seconds since 1970, UTC.
+# signing_epoch_from_text(VAR "YYYY-MM-DD hh:mm:ss"): that UTC time in seconds, from the
+# count of days since 1970-03-01 in whole 400-year cycles of the Gregorian calendar.
+function(signing_epoch_from_text var text)
+  if(NOT text MATCHES "^([0-9]+)-([0-9]+)-([0-9]+) ([0-9]+):([0-9]+):([0-9]+)$")
+    message(FATAL_ERROR "not a date: ${text}")
+  endif()
+  set(year ${CMAKE_MATCH_1})
+  math(EXPR month "${CMAKE_MATCH_2} + 9")  # March is month 0 of a year that ends in February
+  if(month GREATER_EQUAL 12)
+    math(EXPR month "${month} - 12")
+  else()
+    math(EXPR year "${year} - 1")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR days "${era} * 146097 + ${year_of_era} * 365 + ${year_of_era} / 4
+                  - ${year_of_era} / 100 + (153 * ${month} + 2) / 5 + ${CMAKE_MATCH_3} - 1
+                  - 719468")
+  math(EXPR seconds "${days} * 86400 + ${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60
+                     + ${CMAKE_MATCH_6}")
+  set(${var} ${seconds} PARENT_SCOPE)
+endfunction()
+# string(TIMESTAMP) reads the time from SOURCE_DATE_EPOCH when it is set: unset for the
+# clock, set to format a given time.
+function(signing_now var)
+  set(saved "$ENV{SOURCE_DATE_EPOCH}")
+  unset(ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP now "%s" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+  set(${var} ${now} PARENT_SCOPE)
+endfunction()
+function(signing_text_from_epoch var epoch)
+  set(saved "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+  string(TIMESTAMP text "%Y-%m-%d %H:%M:%S UTC" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+  set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
 set(sign_pkcs12 "$ENV{SIGN_PKCS12}")
@@ -76,20 +116,52 @@ include(${PRODUCT_ROOT}/toolchain/FindWorkingProgram.cmake)
 find_working_program(OSSLSIGNCODE osslsigncode --version osslsigncode)
 find_working_program(OPENSSL openssl version openssl)
 
+# The password file: one line, whose line end (LF, or CRLF as Windows editors write it) is
+# not part of the password; an empty password and more lines are refused here, where
+# openssl would say "wrong password" and osslsigncode would read the lines as one password.
+# A shell measures the file, so that the password never reaches CMake: it prints the
+# password's length in bytes, or the fault. osslsigncode drops every CR and LF at the end,
+# so a password ending in CR could not be given to both tools alike.
+execute_process(COMMAND bash -c [=[
+  size=$(wc -c <"$1")
+  case $(tail -c 2 "$1" | od -An -tx1 | tr -d ' \n') in
+    *0d0a) size=$((size - 2)) ;;
+    *0a) size=$((size - 1)) ;;
+  esac
+  if [ "$size" -eq 0 ]; then echo empty
+  elif [ "$(head -c "$size" "$1" | tr -cd '\n' | wc -c)" -ne 0 ]; then echo lines
+  elif [ "$(head -c "$size" "$1" | tail -c 1 | od -An -tx1 | tr -d ' \n')" = 0d ]; then echo cr
+  else echo "$size"
+  fi]=] _ ${sign_password_file}
+  RESULT_VARIABLE result OUTPUT_VARIABLE password_length OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result STREQUAL "0" OR password_length STREQUAL "")
+  message(FATAL_ERROR "SIGN_PASSWORD_FILE (${sign_password_file}) cannot be read")
+elseif(password_length STREQUAL "empty")
+  message(FATAL_ERROR "SIGN_PASSWORD_FILE (${sign_password_file}) holds an empty password: "
+          "the file must hold the password of SIGN_PKCS12 on its one line")
+elseif(password_length STREQUAL "lines")
+  message(FATAL_ERROR "SIGN_PASSWORD_FILE (${sign_password_file}) has more than one line: "
+          "it must hold only the password of SIGN_PKCS12, on one line")
+elseif(password_length STREQUAL "cr")
+  message(FATAL_ERROR "SIGN_PASSWORD_FILE (${sign_password_file}): the password ends in a "
+          "carriage return, which osslsigncode does not read as part of it")
+endif()
+
 # The certificate is checked here, so that a wrong one stops the build before anything is
 # built: the password opens the file, which holds a key and a certificate for code signing.
-# openssl reads the password from its file (file:), as osslsigncode will. Files made by
-# older tools use ciphers that OpenSSL 3 keeps in its legacy provider.
+# openssl reads the password, without its line end, from a pipe; osslsigncode reads the
+# file itself and drops the line end. Files made by older tools use ciphers that OpenSSL 3
+# keeps in its legacy provider.
 set(pkcs12_legacy "")
-execute_process(COMMAND ${OPENSSL} pkcs12 -in ${sign_pkcs12} -passin file:${sign_password_file}
-                        -info -noout
-                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE info)
-if(NOT result STREQUAL "0")
-  execute_process(COMMAND ${OPENSSL} pkcs12 -legacy -in ${sign_pkcs12}
-                          -passin file:${sign_password_file} -info -noout
+foreach(legacy "" -legacy)
+  execute_process(COMMAND head -c ${password_length} ${sign_password_file}
+                  COMMAND ${OPENSSL} pkcs12 ${legacy} -in ${sign_pkcs12} -passin stdin -info -noout
                   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE info)
-  set(pkcs12_legacy -legacy)
-endif()
+  if(result STREQUAL "0")
+    set(pkcs12_legacy ${legacy})
+    break()
+  endif()
+endforeach()
 if(NOT result STREQUAL "0")
   message(FATAL_ERROR "SIGN_PKCS12 (${sign_pkcs12}) cannot be opened with the password in "
           "SIGN_PASSWORD_FILE (${sign_password_file}): a wrong password, or not a PKCS#12 file")
@@ -98,13 +170,56 @@ if(NOT info MATCHES "Key ?bag" OR NOT info MATCHES "Certificate bag")
   message(FATAL_ERROR "SIGN_PKCS12 (${sign_pkcs12}) must hold the code-signing certificate "
           "and its private key")
 endif()
-execute_process(COMMAND ${OPENSSL} pkcs12 ${pkcs12_legacy} -in ${sign_pkcs12}
-                        -passin file:${sign_password_file} -nokeys -clcerts
-                COMMAND ${OPENSSL} x509 -noout -ext extendedKeyUsage
-                RESULT_VARIABLE result OUTPUT_VARIABLE usage ERROR_QUIET)
-if(NOT usage MATCHES "Code Signing")
+execute_process(COMMAND head -c ${password_length} ${sign_password_file}
+                COMMAND ${OPENSSL} pkcs12 ${pkcs12_legacy} -in ${sign_pkcs12} -passin stdin
+                        -nokeys -clcerts
+                COMMAND ${OPENSSL} x509 -noout -ext extendedKeyUsage -startdate -enddate
+                        -dateopt iso_8601
+                RESULT_VARIABLE result OUTPUT_VARIABLE certificate ERROR_QUIET)
+if(NOT certificate MATCHES "Code Signing")
   message(FATAL_ERROR "The certificate in SIGN_PKCS12 (${sign_pkcs12}) is not for code "
           "signing (its extended key usage names no Code Signing)")
+endif()
+
+# The certificate must be valid when Windows checks the signature. Every signature gives
+# the disc's release (DISC_RELEASE_EPOCH) as its signing time. A timestamp dates the
+# signature with the server's time, now, and Windows checks the certificate at that time;
+# a signature without one is checked at the player's clock, which is past the release and
+# past this build: so the certificate must be valid at the release, and now as well unless
+# the build is untimestamped and made before the release.
+string(REGEX MATCH "notBefore=([0-9-]+ [0-9:]+)Z" match "${certificate}")
+set(not_before_text "${CMAKE_MATCH_1}")
+string(REGEX MATCH "notAfter=([0-9-]+ [0-9:]+)Z" match "${certificate}")
+set(not_after_text "${CMAKE_MATCH_1}")
+if(not_before_text STREQUAL "" OR not_after_text STREQUAL "")
+  message(FATAL_ERROR "The validity of the certificate in SIGN_PKCS12 (${sign_pkcs12}) "
+          "cannot be read")
+endif()
+signing_epoch_from_text(not_before "${not_before_text}")
+signing_epoch_from_text(not_after "${not_after_text}")
+signing_now(now)
+# check_valid_at(TIME WHAT): stops the configuration when the certificate is not valid at
+# TIME, WHAT telling the user what that time is.
+function(check_valid_at time)
+  string(CONCAT what ${ARGN})
+  if(time LESS not_before)
+    set(fault "it is not yet valid at")
+  elseif(time GREATER not_after)
+    set(fault "it has expired by")
+  else()
+    return()
+  endif()
+  signing_text_from_epoch(text ${time})
+  message(FATAL_ERROR "The code-signing certificate in SIGN_PKCS12 (${sign_pkcs12}) is valid "
+          "from ${not_before_text} UTC to ${not_after_text} UTC: ${fault} ${text}, ${what}")
+endfunction()
+check_valid_at(${DISC_RELEASE_EPOCH}
+               "the disc's release, which every signature gives as its signing time")
+if(NOT sign_timestamp_url STREQUAL "" OR NOT sign_tsa_certs STREQUAL "")
+  check_valid_at(${now} "now, the time at which the timestamp server signs")
+elseif(now GREATER DISC_RELEASE_EPOCH)
+  check_valid_at(${now} "now: a signature without a timestamp is checked at the time the "
+                 "program runs, which is past the disc's release")
 endif()
 
 # The settings as shell assignments for disc/sign-program.sh, each value in single quotes.

@@ -92,9 +92,9 @@ run_ctest() {
 }
 if [ $# -eq "$((other_disc * 2))" ] && [ "$other_disc" = 0 ]; then
   rm -f "$tests"/ctest-*.log
-  # The whole suite in three runs of ctest, each in the same order every time (ctest orders
-  # a run's cases by the times it kept from the one before, which put the end-to-end cases
-  # behind the unit tests on a second run only):
+  # The whole suite in three runs of ctest, each in the same order every time (in one run,
+  # ctest would order the cases by the times it kept from the run before, so a second run
+  # would meet the prefix in another state than the first):
   # - the toolchain's cases (the 486 runtime's build from an empty cache, three times) run
   #   no Wine program: beside the other two, from the start;
   # - the end-to-end cases, which run alone (only one launcher at a time), first, in the
@@ -131,7 +131,8 @@ matrix=("win98 win32 4.10" "winxp win32 5.1" "win7 win32 6.1" "win10 win32 10.0"
 run_setting() {
   local version=$1 arch=$2 dir="$root/build/test-matrix/$1-$2"
   export NORVALY_E2E_WINDOWS="${*:3}"
-  rm -rf "$dir/work"
+  # An earlier run's log must not stand for this one's, if this one cannot start.
+  rm -rf "$dir/work" "$dir/e2e.log"
   mkdir -p "$dir/work"
   export WINE_ENV_WINVER=$version WINE_ENV_ARCH=$arch
   # The cases' folders and screenshots of this setting, apart from the main run's.
@@ -168,7 +169,7 @@ elif ! build_kit_disc >"$kit.log" 2>&1; then
 fi
 run_kit_disc() {
   export WINE_ENV_CDROM="$kit/product/MUERBECK.ISO"
-  rm -rf "$kit/work"
+  rm -rf "$kit/work" "$kit/e2e.log"
   mkdir -p "$kit/work"
   export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
   wine_env_setup "$kit/state" || return 1

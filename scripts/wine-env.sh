@@ -14,7 +14,7 @@
 # Settings (environment):
 #   WINE_ENV_XVFB=1            always use a private Xvfb, even when DISPLAY works (the tests do).
 #   WINE_ENV_DISPLAY_BASE=N    first X display number tried for Xvfb (default 90) ...
-#   WINE_ENV_DISPLAY_COUNT=N   ... and how many numbers from there on (default 10).
+#   WINE_ENV_DISPLAY_COUNT=N   ... and how many numbers from there on (default 100).
 #   WINE_ENV_ARCH=win64        a 64-bit prefix (WoW64: 32-bit programs see the 32-bit registry
 #                              view, Wow6432Node) instead of the default 32-bit one.
 #   WINE_ENV_TEMPLATE=DIR      the cached template prefix (default build/wine-template, and
@@ -126,20 +126,22 @@ _wine_env_display_works() {
   fi
 }
 
-# Starts Xvfb on the first free display number from WINE_ENV_DISPLAY_BASE on. When another
-# run takes the same number first, this Xvfb fails (its lock file holds the other's pid), and
-# the next number is tried.
+# Starts Xvfb on the first free display number from WINE_ENV_DISPLAY_BASE on (of
+# WINE_ENV_DISPLAY_COUNT, by default 100: each test command takes six). When another run takes
+# the same number first, this Xvfb fails (its lock file holds the other's pid), and the next
+# number is tried. On a busy machine an Xvfb may take seconds to come up: it is waited for as
+# long as it runs, up to a minute.
 _wine_env_start_xvfb() {
   local log=$1 n last pid i
   n=${WINE_ENV_DISPLAY_BASE:-90}
-  last=$((n + ${WINE_ENV_DISPLAY_COUNT:-10}))
+  last=$((n + ${WINE_ENV_DISPLAY_COUNT:-100}))
   command -v Xvfb >/dev/null 2>&1 || { _wine_env_say "Xvfb is not installed"; return 1; }
   while [ "$n" -lt "$last" ]; do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
       Xvfb ":$n" -screen 0 "${WINE_ENV_SCREEN}x24" -nolisten tcp -noreset \
         </dev/null >>"$log" 2>&1 &
       pid=$!
-      for i in $(seq 100); do
+      for i in $(seq 1200); do
         kill -0 "$pid" 2>/dev/null || break
         # The socket alone may be another run's Xvfb that won the race for this number.
         if [ -S "/tmp/.X11-unix/X$n" ] &&

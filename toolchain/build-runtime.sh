@@ -203,6 +203,7 @@ for_build=(CC="$build_cc" CXX="$build_cxx" CFLAGS=-O2 CXXFLAGS=-O2)
    --with-as=/usr/bin/$target-as --with-ld=/usr/bin/$target-ld &&
    make -j"$jobs" -o xgcc -o specs tconfig.h tm.h libgcc.mvars options.h insn-constants.h) \
    >>"$log" 2>&1 || fail "gcc's configure and headers"
+# No precompiled headers (nothing here uses them; the libraries are the same bytes without).
 # -nostdinc++: libstdc++'s configure and build see only the C++ headers of the tree they
 # build, as in GCC's own build, where no C++ headers are installed yet. Seen through the
 # installed compiler's <math.h> wrapper, configure's test calls of modf and the complex
@@ -215,7 +216,7 @@ common=(--build=$build --host=$target --target=$target --prefix="$work/pfx" --wi
    make -j"$jobs" libgcc.a libgcc_eh.a) >>"$log" 2>&1 || fail "libgcc"
 (cd "obj/$target/libstdc++-v3" && env "${tools[@]}" CFLAGS="$build_flags" CXXFLAGS="$build_flags" \
    "$src/libstdc++-v3/configure" "${common[@]}" --enable-libstdcxx-time=yes --enable-fully-dynamic-string \
-   --enable-libstdcxx-filesystem-ts=yes --enable-shared --enable-static --with-cross-host=$build &&
+   --enable-libstdcxx-filesystem-ts=yes --disable-libstdcxx-pch --enable-shared --enable-static --with-cross-host=$build &&
    make -j"$jobs" -C include && make -j"$jobs" -C libsupc++ && make -j"$jobs" -C src) \
    >>"$log" 2>&1 || fail "libstdc++"
 

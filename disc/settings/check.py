@@ -2,6 +2,7 @@
 registry and ISO 9660 take, the files the keys name, the game's folder of files."""
 import os
 import re
+import unicodedata
 
 from . import keys
 
@@ -9,6 +10,26 @@ from . import keys
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Characters Windows refuses in a file or folder name.
 NOT_IN_FILE_NAMES = set('\\/:*?"<>|')
+# Names Windows keeps for devices: no file or folder takes one, with an extension or without
+# ("con.txt" opens the console). Windows 10 and later also keep the superscript digits.
+DEVICE_NAMES = ({"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}
+                | {"%s%s" % (port, digit) for port in ("COM", "LPT") for digit in "123456789\u00b9\u00b2\u00b3"})
+# Keys directly below HKLM\SOFTWARE that Windows, its parts and well-known vendors own: a
+# record key there could meet (and its uninstall delete) their values.
+NOT_A_PUBLISHER_KEY = {name.upper() for name in (
+    "Microsoft", "Classes", "Clients", "Policies", "RegisteredApplications", "Wow6432Node",
+    "WowAA32Node", "ODBC", "Windows", "DefaultUserEnvironment", "Wine", "Intel",
+    "AMD", "NVIDIA Corporation", "Realtek", "Google", "Mozilla", "Apple Inc.", "Adobe",
+    "Oracle", "Khronos", "Python", "VMware, Inc.", "Valve")}
+# ISO 9660's publisher and application fields hold 128 characters.
+ISO_FIELD_LENGTH = 128
+# A folder the setup installs to holds 200 characters, so that the game's files of 55 fit
+# below it in MAX_PATH; the default folder lies below "C:\Program Files (x86)\" (23).
+DEFAULT_FOLDER_LENGTH = 200 - 23
+# The Start menu's shortcuts: the longest all-users Start menu folder of a Windows
+# ("C:\Dokumente und Einstellungen\All Users\Startmenü\Programme\", 61) and a path of
+# MAX_PATH less its zero.
+SHORTCUT_PATH_LENGTH = 259 - 61
 
 
 class Fault(Exception):
@@ -41,6 +62,17 @@ def check_name_part(key, part, what):
         raise Fault(key, "holds %s, which a %s cannot hold" % (" ".join(bad), what))
     if part != part.strip(" .") or part in (".", ".."):
         raise Fault(key, "a %s must not begin or end with a blank or a dot: %r" % (what, part))
+    if len(part) > 255:
+        raise Fault(key, "holds a %s of %d characters; Windows takes 255" % (what, len(part)))
+    if part.split(".")[0].rstrip(" ").upper() in DEVICE_NAMES:
+        raise Fault(key, "holds %r, a device's name on Windows, which no %s can take (with an "
+                         "extension or without)" % (part, what))
+
+
+def windows_upper(name):
+    """The name as Windows compares file names: each character in upper case where that is
+    one character (Windows keeps "\u00df", which Python makes "SS")."""
+    return "".join(ch.upper() if len(ch.upper()) == 1 else ch for ch in name)
 
 
 def check_folder(key, value):
@@ -54,19 +86,22 @@ def check_folder(key, value):
 
 
 def check_record_key(value):
+    """SOFTWARE\\<publisher>\\<game>\\Inf: the game's key is the disc's own, its record and the
+    setup's notes beside it (Folders, Setup) in it, so two discs of other record keys never
+    share one; the publisher's key is none of Windows' or another vendor's."""
     key = "record_key"
     parts = value.split("\\")
-    if parts[0].upper() != "SOFTWARE" or len(parts) < 3:
-        raise Fault(key, "must be SOFTWARE\\<publisher's key>\\...\\<key> (at least three "
-                         "levels below HKEY_LOCAL_MACHINE): %r" % value)
-    for part in parts:
-        if part == "" or part != part.strip():
-            raise Fault(key, "has an empty level, or one that begins or ends with a blank")
+    if len(parts) != 4 or parts[0].upper() != "SOFTWARE" or parts[3] != "Inf":
+        raise Fault(key, "must be SOFTWARE\\<publisher>\\<game>\\Inf (the game's own key "
+                         "below its publisher's, which holds the record Inf and the setup's "
+                         "notes beside it): %r" % value)
+    for part, what in ((parts[1], "publisher's key"), (parts[2], "game's key")):
+        check_name_part(key, part, what)
+    if parts[1].upper() in NOT_A_PUBLISHER_KEY:
+        raise Fault(key, "names SOFTWARE\\%s, which Windows or another vendor owns, not the "
+                         "publisher" % parts[1])
     if len(value) > 255:
         raise Fault(key, "is %d characters long; a registry key holds 255" % len(value))
-    if parts[-1].upper() in ("FOLDERS", "SETUP"):
-        raise Fault(key, "must not end in \"Folders\" or \"Setup\": the setup notes its "
-                         "folders and its install in those keys beside the record")
 
 
 def check_mutex(value):
@@ -86,6 +121,92 @@ def check_program(value):
     if not re.fullmatch(r"[A-Za-z0-9_-]{1,8}\.[Ee][Xx][Ee]", value):
         raise Fault("program", "must be a program file name of 8.3 form (letters, digits, _ "
                                "and -, then .exe): %r" % value)
+    check_name_part("program", value, "file name")
+
+
+def check_lengths(values):
+    """The names as long as the paths, the shortcuts and the image's fields they go to take."""
+    if len(values["default_folder"]) > DEFAULT_FOLDER_LENGTH:
+        raise Fault("default_folder", "is %d characters long; below Program Files it may be %d "
+                                      "(a folder of 200 with the game's files below it)"
+                    % (len(values["default_folder"]), DEFAULT_FOLDER_LENGTH))
+    shortcut = "%s\\%s deinstallieren.lnk" % (values["start_menu_folder"], values["entry_name"])
+    if len(shortcut) > SHORTCUT_PATH_LENGTH:
+        raise Fault("start_menu_folder", "with the uninstaller's shortcut (%s) is %d characters "
+                                         "long; the Start menu takes %d"
+                    % (shortcut, len(shortcut), SHORTCUT_PATH_LENGTH))
+    for key, field in (("publisher", "publisher"), ("entry_name", "application")):
+        if len(values[key]) > ISO_FIELD_LENGTH:
+            raise Fault(key, "is %d characters long; the image's %s field holds %d"
+                        % (len(values[key]), field, ISO_FIELD_LENGTH))
+
+
+def check_for_setup(key, value):
+    """The setup's script takes every other character as written (emit.nsis_string), but
+    makensis puts in a define wherever "${" stands, escaped or not."""
+    if "${" in value:
+        raise Fault(key, "holds \"${\", which the setup's script cannot carry")
+
+
+def check_build_path(key, path):
+    """A file of the build machine that makensis packs: it takes the name as written
+    between quotes (emit.nsis_path)."""
+    if '"' in path:
+        raise Fault(key, "names %s, whose quote the setup's script cannot carry" % path)
+    check_for_setup(key, path)
+
+
+def label_from(game):
+    """An ISO 9660 label for the game's name: German letters spelled out, other letters
+    without their accents, anything else _, a letter first, at most 16."""
+    text = game.upper()
+    for letter, spelled in (("\u00c4", "AE"), ("\u00d6", "OE"), ("\u00dc", "UE"), ("\u00df", "SS")):
+        text = text.replace(letter, spelled)
+    text = unicodedata.normalize("NFKD", text)
+    text = "".join(ch for ch in text if not unicodedata.combining(ch))
+    text = re.sub(r"[^A-Z0-9]+", "_", text).strip("_")
+    if not text[:1].isalpha():
+        text = "DISC_" + text
+    return text[:16].rstrip("_")
+
+
+def derived_names(settings, values):
+    """The record key, the mutex and the label as given, or made: the record key from the
+    publisher and the game, the mutex from the record key's levels, the label from the game."""
+    for key in keys.DERIVED:
+        if key in settings:
+            values[key] = settings[key][1]
+            cp1252(key, values[key])
+    if "/" in values.get("mutex", ""):
+        raise Fault("mutex", "holds a slash, which only the mutexes made from the record key "
+                             "hold (so that no other disc's can be the same)")
+    if "record_key" not in values:
+        values["record_key"] = "SOFTWARE\\%s\\%s\\Inf" % (values["publisher"], values["game"])
+    if "mutex" not in values:
+        values["mutex"] = made_name(values["record_key"], "Launcher")
+    if "disc_label" not in values:
+        values["disc_label"] = label_from(values["game"])
+
+
+def made_name(record_key, what):
+    """A name of the disc's own made from its record key: its publisher's and its game's
+    levels and WHAT, joined by "/", which no level holds, so two record keys never make the
+    same name."""
+    parts = record_key.split("\\")
+    return "/".join(parts[1:3] + ([what] if what else []))
+
+
+def check_norvaly_names(values):
+    """Only the Norvaly disc has its names: another game's disc would meet its record (and
+    its launcher would show Play for a game never installed) and its mutexes."""
+    if values["game"] == keys.NORVALY_GAME:
+        return
+    for key, name in keys.NORVALY_NAMES.items():
+        if values[key].upper() == name.upper():
+            raise Fault(key, "is the Norvaly disc's (%s); give the game's own, or leave it out "
+                             "to have it made from the game's name" % name)
+    if values["mutex"].upper() == keys.NORVALY_SETUP_MUTEX.upper():
+        raise Fault("mutex", "is the Norvaly setup's (%s)" % keys.NORVALY_SETUP_MUTEX)
 
 
 def expand(settings, key, seen=()):
@@ -125,10 +246,15 @@ def resolve(path, settings):
         check_name_part(key, values[key], "folder name")
     check_folder("default_folder", values["default_folder"])
     check_folder("start_menu_folder", values["start_menu_folder"])
+    check_lengths(values)
+    check_program(values["program"])
+    derived_names(settings, values)
     check_record_key(values["record_key"])
     check_mutex(values["mutex"])
     check_label(values["disc_label"])
-    check_program(values["program"])
+    check_norvaly_names(values)
+    for key in list(keys.REQUIRED) + ["record_key"] + list(keys.TEXT_DEFAULTS):
+        check_for_setup(key, values[key])
 
     for key, default in keys.FILE_DEFAULTS.items():
         given = key in settings
@@ -136,6 +262,7 @@ def resolve(path, settings):
         if not os.path.isfile(name):
             raise Fault(key, "names %s, which is not a file" % name)
         values[key] = os.path.abspath(name)
+        check_build_path(key, values[key])
     for key, magic, what in keys.PICTURES:
         with open(values[key], "rb") as f:
             if f.read(len(magic)) != magic:
@@ -162,20 +289,37 @@ def game_files(folder, settings, values):
     root = os.path.join(folder, settings["files"][1])
     if not os.path.isdir(root):
         raise Fault("files", "names %s, which is not a folder" % root)
+    check_build_path("files", os.path.abspath(root))
     found = []
+    # Folders by their names as Windows compares them: two names that differ only in case
+    # are one file there.
+    seen = {}
     for here, dirs, files in os.walk(root):
         dirs.sort()
         for name in sorted(files) + [d + "\\" for d in dirs]:
-            relative = os.path.relpath(os.path.join(here, name.rstrip("\\")), root).replace("/", "\\")
+            path = os.path.join(here, name.rstrip("\\"))
+            relative = os.path.relpath(path, root).replace("/", "\\")
+            # A link would pack what it points to (a file of the build machine's, outside the
+            # folder) or install an empty folder: the game's files are the folder's own.
+            if os.path.islink(path):
+                raise Fault("files", "holds %s, a symbolic link; the game's files must be the "
+                                     "folder's own files and folders" % relative)
+            if not name.endswith("\\") and not os.path.isfile(path):
+                raise Fault("files", "holds %s, which is neither a file nor a folder" % relative)
             for part in relative.split("\\"):
                 check_name_part("files", part, "file name")
             cp1252("files", relative)
+            check_for_setup("files", relative)
             # The setup takes folders of 200 characters and more: below one of those the
             # file still fits in MAX_PATH (260 with its zero).
             if len(relative) > 55:
                 raise Fault("files", "holds %s, a path of more than 55 characters" % relative)
             if relative.upper() in ("UNSETUP.EXE", "UNSETUP.LOG"):
                 raise Fault("files", "holds %s, which the setup writes itself" % relative)
+            other = seen.setdefault(windows_upper(relative), relative)
+            if other != relative:
+                raise Fault("files", "holds %s and %s, which Windows takes for one name"
+                            % (other, relative))
             found.append(relative + ("\\" if name.endswith("\\") else ""))
     names = [name for name in found if not name.endswith("\\")]
     holds_program = any(name.lower() == program.lower() for name in names)

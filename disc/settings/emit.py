@@ -26,8 +26,21 @@ def c_string(text):
 
 
 def rc_string(text):
-    # The resource compiler writes a quote in a string as two.
-    return c_string(text).replace('\\"', '""')
+    """A resource compiler string literal: as c_string, but a quote written as two."""
+    out = []
+    for byte in text.encode("cp1252"):
+        ch = chr(byte)
+        if ch == '"':
+            out.append('""')
+        elif ch == "\\":
+            out.append("\\\\")
+        elif ch == "\n":
+            out.append("\\n")
+        elif 0x20 <= byte < 0x7F:
+            out.append(ch)
+        else:
+            out.append("\\%03o" % byte)
+    return '"' + "".join(out) + '"'
 
 
 def nsis_string(text):
@@ -35,8 +48,16 @@ def nsis_string(text):
     return '"' + text.replace("$", "$$").replace('"', '$\\"') + '"'
 
 
+def nsis_path(path):
+    # makensis reads a file of the build machine by its name as written: no "$" is taken
+    # for a variable there (check.check_build_path refuses what it cannot carry).
+    return '"' + path + '"'
+
+
 def cmake_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$") + '"'
+    # A ";" would divide a list (the game's files) where the name has one.
+    return '"' + (text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$")
+                  .replace(";", "\\;")) + '"'
 
 
 def shell_string(text):
@@ -56,6 +77,8 @@ def settings_header(disc):
         ("DISC_RECORD_KEY", c_string(disc.record_key)),
         ("DISC_RECORD_CHAIN", ", ".join(c_string(part) for part in disc.record_parts)),
         ("DISC_MUTEX", c_string(disc.mutex)),
+        ("DISC_ARP_NAME", c_string(disc.arp_name)),
+        ("DISC_SETUP_MUTEX", c_string(disc.setup_mutex)),
         ("DISC_LABEL", c_string(disc.label)),
         ("DISC_DEFAULT_FOLDER", c_string(disc.default_folder)),
         ("DISC_START_MENU_FOLDER", c_string(disc.start_menu_folder)),
@@ -121,12 +144,15 @@ def nsis_defines(disc):
         ("LOG_VARIABLE", disc.log_variable),
         ("QUIET_VARIABLE", disc.quiet_variable),
         ("TARGET_VARIABLE", disc.target_variable),
+    ]
+    paths = [
         ("GAME_ICON", disc.icon),
         ("SIDE_PICTURE", disc.setup_side_picture),
         ("HEADER_PICTURE", disc.setup_header_picture),
     ]
     lines = ["; The setup's values of one disc, made by the build from its settings file; do not edit."]
     lines += ["!define %s %s" % (name, nsis_string(text)) for name, text in rows]
+    lines += ["!define %s %s" % (name, nsis_path(path)) for name, path in paths]
     lines.append("!macro DELETE_RECORD_PARENTS")
     lines += ["  DeleteRegKey /ifempty HKLM %s" % nsis_string(key) for key in disc.record_parents]
     lines.append("!macroend")
@@ -135,7 +161,7 @@ def nsis_defines(disc):
     # deepest first, and each file, as the setup writes them, logs them and the uninstaller
     # removes them.
     if disc.program_source is not None:
-        lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_string(disc.program_source),
+        lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_path(disc.program_source),
                   "!endif"]
     for macro, names in (("FOR_EACH_GAME_FOLDER", disc.folders),
                          ("FOR_EACH_GAME_FOLDER_DEEPEST_FIRST", disc.folders[::-1])):
@@ -143,7 +169,7 @@ def nsis_defines(disc):
         lines += ["  !insertmacro ${MACRO} %s" % nsis_string(name) for name in names]
         lines.append("!macroend")
     lines.append("!macro FOR_EACH_GAME_FILE MACRO")
-    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_string(f.source))
+    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_path(f.source))
               for f in disc.other_files]
     lines.append("!macroend")
     # The same, numbered from 1 (the program is number 0 in the uninstaller's list).
@@ -174,6 +200,9 @@ def cmake_values(disc):
     lines = ["# The build's values of one disc, made from its settings file; do not edit."]
     lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]
     lines.append("set(DISC_GAME_FILES %s)" % " ".join(cmake_string(s) for s in disc.file_sources))
+    # The same files by their names in the game's folder, "/" between folders.
+    names = [f.name.replace("\\", "/") for f in disc.files if not f.is_folder]
+    lines.append("set(DISC_GAME_FILE_NAMES %s)" % " ".join(cmake_string(n) for n in names))
     return "\n".join(lines + [""])
 
 

@@ -2,7 +2,27 @@
 which generated files each text goes to."""
 
 # Keys a settings file must give.
-REQUIRED = ("game", "publisher", "program", "record_key", "mutex", "disc_label")
+REQUIRED = ("game", "publisher", "program")
+
+# Keys that may be left out and are then made from other values (check.derived_names): how,
+# for the message of a fault in what was made.
+DERIVED = {
+    "record_key": "SOFTWARE\\{publisher}\\{game}\\Inf",
+    "mutex": "<the record key's publisher>/<its game>/Launcher",
+    "disc_label": "{game} in ISO 9660's characters",
+}
+
+# The Norvaly disc's own names. Installed PCs know them (its record, its notes, its
+# Add/Remove entry, its launcher's and setup's mutexes), so they stay as they were; no other
+# game's disc may take one.
+NORVALY_GAME = "Norvaly"
+NORVALY_NAMES = {
+    "record_key": "SOFTWARE\\Kalmora\\Norvaly\\Inf",
+    "mutex": "IUPQZMutex",
+    "disc_label": "NORVALY",
+}
+NORVALY_ARP_NAME = "Norvaly"
+NORVALY_SETUP_MUTEX = "NorvalySetupMutex"
 
 # Where a text goes besides the setup's defines, the readme's template and the model:
 LAUNCHER = "launcher"    # DiscSettings.h, the launcher's and the demo programs' strings
@@ -60,7 +80,7 @@ PICTURES = (("title_picture", b"BM", "a BMP"), ("setup_side_picture", b"BM", "a 
             ("setup_header_picture", b"BM", "a BMP"), ("icon", b"\0\0\1\0", "an icon"))
 
 OTHER_KEYS = ("files", "stand_in")
-KNOWN = set(REQUIRED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
+KNOWN = set(REQUIRED) | set(DERIVED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
 # Values that only a key's own check reads: braces in them are not placeholders.
 LITERAL = {"record_key", "mutex", "disc_label", "program", "files", "stand_in"} | set(FILE_DEFAULTS)
 # The values README.TXT's template may name.

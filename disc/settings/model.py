@@ -2,7 +2,7 @@
 holds, made once from the checked settings."""
 import re
 
-from . import keys
+from . import check, keys
 
 
 class GameFile:
@@ -64,8 +64,14 @@ class Disc:
         # each when it is empty.
         self.record_parents = ["\\".join(self.record_parts[:end])
                                for end in range(len(self.record_parts) - 1, 1, -1)]
-        self.arp_name = self.game
-        self.setup_mutex = self.game + "SetupMutex"
+        # The Add/Remove entry's key and the setup's mutex: made from the record key, but for
+        # the Norvaly disc, which keeps the names its installed PCs know.
+        if self.record_key.upper() == keys.NORVALY_NAMES["record_key"].upper():
+            self.arp_name = keys.NORVALY_ARP_NAME
+            self.setup_mutex = keys.NORVALY_SETUP_MUTEX
+        else:
+            self.arp_name = check.made_name(self.record_key, "")
+            self.setup_mutex = check.made_name(self.record_key, "Setup")
 
         # The game's folder: every entry, folders before their files, sorted by name.
         self.files = [GameFile(name.rstrip("\\"), source, name.endswith("\\"))

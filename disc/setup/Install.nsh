@@ -51,6 +51,13 @@ Function .onInit
   ${If} $0 == installed
     ${Refuse} 4 "${INSTALLED_TEXT}"
   ${EndIf}
+  ; Another product's Add/Remove entry of this game's key name is neither overwritten nor,
+  ; later, removed with the game.
+  Call EntryOwner
+  Pop $3
+  ${If} $3 == other
+    ${Refuse} 6 "${ENTRY_TAKEN_TEXT}"
+  ${EndIf}
   StrCpy $PriorBroken 0
   ${If} $0 != none
     StrCpy $PriorBroken 1
@@ -90,10 +97,13 @@ FunctionEnd
 ; A second setup is refused by the setup's mutex (left open: it lasts as long as this
 ; setup). Without the plug-in there is no mutex: two setups at once are not told apart.
 Function RefuseSecondSetup
-  Push $0   ; the mutex
+  Push $0   ; the mutex's name, then the mutex
   Push $1   ; the call's last error, or NO_CALL
   Push ${NO_CALL}
-  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "${SETUP_MUTEX}") p .r0 ?e'
+  ; The name goes in a register: written into the call's text, a quote or an apostrophe of
+  ; it would end the text there.
+  StrCpy $0 "${SETUP_MUTEX}"
+  System::Call 'kernel32::CreateMutexA(p 0, i 0, t r0) p .r0 ?e'
   Pop $1
   ${If} $1 != ${NO_CALL}
     ; The NO_CALL under the error.
@@ -222,7 +232,12 @@ Function PriorInstall
   ${If} $3 != ""
     ${GetParent} $3 $5
   ${EndIf}
-  ReadRegStr $6 HKLM "${ARP_KEY}" "InstallLocation"
+  StrCpy $6 ""
+  Call EntryOwner
+  Pop $4
+  ${If} $4 == ours
+    ReadRegStr $6 HKLM "${ARP_KEY}" "InstallLocation"
+  ${EndIf}
   !insertmacro GAME_LIES_IN $R1 $2
   !insertmacro GAME_LIES_IN $R1 $5
   !insertmacro GAME_LIES_IN $R1 $6

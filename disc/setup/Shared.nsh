@@ -195,12 +195,51 @@ done:
   Pop $0
 FunctionEnd
 
+; Whose the Add/Remove Programs key ARP_KEY is: "none" (not there, or empty), "ours" (its
+; DisplayName and Publisher are this game's) or "other" (another product's, of the same key
+; name: the setup neither writes nor removes it).
+Function ${un}EntryOwner
+  Push $0   ; the result
+  Push $1   ; a value's or a subkey's name
+  Push $2
+  ClearErrors
+  EnumRegValue $1 HKLM "${ARP_KEY}" 0
+  ${If} ${Errors}
+    StrCpy $1 ""
+  ${EndIf}
+  ClearErrors
+  EnumRegKey $2 HKLM "${ARP_KEY}" 0
+  ${If} ${Errors}
+    StrCpy $2 ""
+  ${EndIf}
+  StrCpy $0 none
+  ${If} $1 != ""
+  ${OrIf} $2 != ""
+    StrCpy $0 other
+    ReadRegStr $1 HKLM "${ARP_KEY}" "DisplayName"
+    ReadRegStr $2 HKLM "${ARP_KEY}" "Publisher"
+    ${If} $1 S== "${PRODUCT_NAME}"
+    ${AndIf} $2 S== "${PUBLISHER}"
+      StrCpy $0 ours
+    ${EndIf}
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; The record's two values, first, so that the launcher never takes a half-removed game for
-; installed; then the Add/Remove Programs entry (either may be missing).
+; installed; then the Add/Remove Programs entry (either may be missing), when it is ours.
 Function ${un}RemoveRecordAndEntry
+  Push $0
   DeleteRegValue HKLM "${RECORD_KEY}" "Uninstall"
   DeleteRegValue HKLM "${RECORD_KEY}" "Path"
-  DeleteRegKey HKLM "${ARP_KEY}"
+  Call ${un}EntryOwner
+  Pop $0
+  ${If} $0 == ours
+    DeleteRegKey HKLM "${ARP_KEY}"
+  ${EndIf}
+  Pop $0
 FunctionEnd
 
 ; The Start menu's two shortcuts, by name (a setup always writes both). Their folder goes

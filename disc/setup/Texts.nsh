@@ -16,6 +16,7 @@
 !define SETUP_RUNS_TEXT "${GAME} Setup läuft bereits."
 !define INSTALLED_TEXT "${GAME} ist bereits installiert.$\r$\n$\r$\nEntfernen Sie es zuerst mit $\"Uninstall$\" in INSTALL.EXE."
 !define BROKEN_TEXT "${GAME} ist nicht vollständig installiert: sein Deinstaller fehlt.$\r$\n$\r$\nSetup installiert es neu. Ihre eigenen Dateien im Ordner bleiben erhalten."
+!define ENTRY_TAKEN_TEXT "Setup kann ${GAME} nicht installieren: sein Eintrag unter Software entfernen gehört einem anderen Programm.$\r$\n$\r$\nEntfernen Sie jenes Programm zuerst, oder wenden Sie sich an ${PUBLISHER}."
 !define DAMAGED_TEXT "${GAME} ist nicht richtig installiert: sein Eintrag für INSTALL.EXE ist beschädigt.$\r$\n$\r$\nSetup installiert es neu. Ihre eigenen Dateien im Ordner bleiben erhalten."
 ; An earlier install's file that a program holds, before anything is written.
 !macro OLD_FILE_HELD_TEXT OUT FILE

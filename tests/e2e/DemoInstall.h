@@ -16,9 +16,9 @@
 namespace e2e {
 
 // The Add/Remove Programs entry under HKEY_LOCAL_MACHINE (32-bit view).
-inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" E2E_GAME;
+inline constexpr char kArpKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" E2E_ARP_NAME;
 // The mutex by which the setup program refuses a second copy of itself.
-inline constexpr char kSetupMutex[] = E2E_GAME "SetupMutex";
+inline constexpr char kSetupMutex[] = E2E_SETUP_MUTEX;
 
 // A string value under HKEY_LOCAL_MACHINE and a DWORD value (whether a key is there:
 // CRegistryRecord::KeyExists).

@@ -18,6 +18,9 @@
 
 #include <shellapi.h>
 
+#include <cstring>
+#include <utility>
+
 namespace e2e {
 namespace {
 
@@ -164,6 +167,42 @@ TEST_F(DemoProgramsTest, SetupRefusesWhileInstalledOrRunning)
     // Once it has ended, a setup runs.
     EXPECT_EQ(RunSetup(kGameFolder), 0u);
     ExpectInstalled(kGameFolder);
+}
+
+// Another product's Add/Remove entry under the game's key name: the setup refuses before it
+// writes anything, and the uninstaller of an install whose entry another product has taken
+// over since leaves that entry.
+TEST_F(DemoProgramsTest, AnotherProductsEntryIsNeitherOverwrittenNorRemoved)
+{
+    const auto takeEntry = [] {
+        HKEY hKey = NULL;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kArpKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+            return false;
+        bool bSet = true;
+        for (const auto& value : {std::pair<const char*, const char*>{"DisplayName", "Other Tool"},
+                                  {"Publisher", "Someone Else"}}) {
+            bSet = bSet && RegSetValueExA(hKey, value.first, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.second),
+                                          static_cast<DWORD>(strlen(value.second) + 1)) == ERROR_SUCCESS;
+        }
+        RegCloseKey(hKey);
+        return bSet;
+    };
+    ASSERT_TRUE(takeEntry());
+    EXPECT_EQ(RunSetup(kGameFolder), 6u);
+    EXPECT_FALSE(CRegistryRecord::KeyExists(CRegistryRecord::kTopKey));
+    EXPECT_FALSE(CFileSystem::Exists(kGameFolder));
+    EXPECT_EQ(HklmString(kArpKey, "DisplayName"), "Other Tool");
+
+    ASSERT_TRUE(RemoveArpEntry());
+    ASSERT_EQ(RunSetup(kGameFolder), 0u);
+    ASSERT_TRUE(takeEntry());
+    std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+    ASSERT_TRUE(command.has_value());
+    CProcess& unsetup = Start(std::string(kGameFolder) + "\\UNSETUP.EXE", *command, kGameFolderRoot);
+    ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+    ASSERT_TRUE(WaitForUninstaller(kGameFolder)) << "the game is still installed";
+    EXPECT_EQ(HklmString(kArpKey, "DisplayName"), "Other Tool");
+    EXPECT_EQ(HklmString(kArpKey, "Publisher"), "Someone Else");
 }
 
 TEST_F(DemoProgramsTest, RegisteredUninstallerRemovesExactlyWhatSetupMade)

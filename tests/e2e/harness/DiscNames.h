@@ -18,6 +18,8 @@
 #define E2E_RECORD_TOP_KEY DISC_RECORD_TOP_KEY
 #define E2E_RECORD_KEY_64 DISC_RECORD_KEY_WOW64
 #define E2E_MUTEX DISC_MUTEX
+#define E2E_ARP_NAME DISC_ARP_NAME
+#define E2E_SETUP_MUTEX DISC_SETUP_MUTEX
 #define E2E_ENV_PREFIX DISC_ENV_PREFIX
 #define E2E_DEFAULT_FOLDER DISC_DEFAULT_FOLDER
 #define E2E_ENTRY_NAME DISC_ENTRY_NAME
@@ -36,6 +38,9 @@
 // The record under Wow6432Node, as the 64-bit view sees it.
 #define E2E_RECORD_KEY_64 "SOFTWARE\\Wow6432Node\\Kalmora\\Norvaly\\Inf"
 #define E2E_MUTEX "IUPQZMutex"
+// The Add/Remove Programs entry's key name and the setup's mutex.
+#define E2E_ARP_NAME "Norvaly"
+#define E2E_SETUP_MUTEX "NorvalySetupMutex"
 #define E2E_ENV_PREFIX "NORVALY_DEMO"
 // Below %ProgramFiles%.
 #define E2E_DEFAULT_FOLDER "Kalmora\\Norvaly"
@@ -51,10 +56,12 @@
 #define E2E_PUBLISHER "Haldane Spiele"
 #define E2E_PROGRAM "MURB.EXE"
 #define E2E_PROGRAM_LOG_NAME "MURB"
-#define E2E_RECORD_KEY "SOFTWARE\\Haldane\\Muerbeck\\Spiel"
+#define E2E_RECORD_KEY "SOFTWARE\\Haldane\\Muerbeck\\Inf"
 #define E2E_RECORD_TOP_KEY "SOFTWARE\\Haldane"
-#define E2E_RECORD_KEY_64 "SOFTWARE\\Wow6432Node\\Haldane\\Muerbeck\\Spiel"
+#define E2E_RECORD_KEY_64 "SOFTWARE\\Wow6432Node\\Haldane\\Muerbeck\\Inf"
 #define E2E_MUTEX "HaldaneMurbeckLauncher"
+#define E2E_ARP_NAME "Haldane/Muerbeck"
+#define E2E_SETUP_MUTEX "Haldane/Muerbeck/Setup"
 #define E2E_ENV_PREFIX "MUERBECK_DEMO"
 #define E2E_DEFAULT_FOLDER "Haldane Spiele\\M\xFC" "rbeck"
 #define E2E_ENTRY_NAME "M\xFC" "rbeck Demo"

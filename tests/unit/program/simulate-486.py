@@ -20,11 +20,10 @@ def main(argv):
         return 2
     pe = pecode.PeFile(open(argv[1], 'rb').read())
     count = 0
-    for insn in pecode.instructions(argv[1]):
-        if insn.beyond_486():
-            at = pe.offset_of(insn.address - pe.image_base) + insn.opcode_at
-            pe.data[at:at + 2] = b'\x0f\x0b'
-            count += 1
+    for insn, _ in pecode.beyond_486(pecode.instructions(argv[1])):
+        at = pe.offset_of(insn.address - pe.image_base) + insn.opcode_at
+        pe.data[at:at + 2] = b'\x0f\x0b'
+        count += 1
     open(argv[2], 'wb').write(pe.data)
     print('%s: %d instructions made to fault' % (os.path.basename(argv[1]), count))
     return 0

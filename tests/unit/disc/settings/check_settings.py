@@ -8,6 +8,8 @@ nothing written; a good file with a folder of the game's files in a subfolder, a
 made of it. Prints one line per fault and exits 1 on any.
 """
 import os
+import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -22,7 +24,7 @@ GOOD = [
     "publisher = Haldane Spiele",
     "program = MURB.EXE",
     "files = game",
-    "record_key = SOFTWARE\\Haldane\\Muerbeck\\Spiel",
+    "record_key = SOFTWARE\\Haldane\\Muerbeck\\Inf",
     "mutex = HaldaneMurbeckLauncher",
     "disc_label = MUERBECK",
 ]
@@ -49,7 +51,7 @@ CASES = [
     ("a key the settings do not have", added("colour = red"), END + 1, "colour", "not a key"),
     ("a key given twice", added("game = Norrby"), END + 1, "game", "second time (first on line 2)"),
     ("a key without a value", with_value("mutex", ""), GOOD_LINE["mutex"], "mutex", "no value"),
-    ("a required key missing", without("record_key"), 0, "record_key", "is missing"),
+    ("a required key missing", without("program"), 0, "program", "is missing"),
     ("a text outside code page 1252", with_value("game", "M\u0171rbeck"), GOOD_LINE["game"], "game",
      "code page 1252 lacks"),
     ("a control character", with_value("publisher", "Haldane\tSpiele"), GOOD_LINE["publisher"],
@@ -58,25 +60,66 @@ CASES = [
      "game", "folder name cannot hold"),
     ("a publisher ending in a dot", with_value("publisher", "Haldane Inc."), GOOD_LINE["publisher"],
      "publisher", "begin or end with a blank or a dot"),
+    ("a game of a device's name", with_value("game", "CON"), GOOD_LINE["game"], "game", "device's name"),
+    ("a game of a device's name with an extension", with_value("game", "nul.Demo"), GOOD_LINE["game"],
+     "game", "device's name"),
+    ("a publisher of a port's name", with_value("publisher", "LPT9"), GOOD_LINE["publisher"],
+     "publisher", "device's name"),
+    ("a program of a device's name", with_value("program", "CON.exe"), GOOD_LINE["program"],
+     "program", "device's name"),
+    ("a Start menu folder of a device's name", added("start_menu_folder = Haldane\\com1"), END + 1,
+     "start_menu_folder", "device's name"),
+    ("a game's name too long for its default folder", with_value("game", "M" * 250), 0,
+     "default_folder", "below Program Files it may be 177"),
+    ("a Start menu entry too long for the Start menu", added("start_menu_folder = " + "E" * 170), END + 1,
+     "start_menu_folder", "the Start menu takes 198"),
+    ("a publisher too long for the image", with_value("publisher", "H" * 129) + ["default_folder = H"],
+     GOOD_LINE["publisher"], "publisher", "publisher field holds 128"),
     ("a default folder that INSTALL.EXE would split",
      added("default_folder = Haldane\\Spiele-fuer-alle"), END + 1, "default_folder", '"-f"'),
     ("a default folder made from a game with -f", with_value("game", "Mega-fun"), 0,
      "default_folder", 'its default, {publisher}\\{game}'),
-    ("a record key outside SOFTWARE", with_value("record_key", "SYSTEM\\Haldane\\Setup"),
-     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\"),
-    ("a record key of two levels", with_value("record_key", "SOFTWARE\\Haldane"),
-     GOOD_LINE["record_key"], "record_key", "at least three levels"),
-    ("a record key with an empty level", with_value("record_key", "SOFTWARE\\\\Haldane\\Setup"),
-     GOOD_LINE["record_key"], "record_key", "empty level"),
-    ("a record key beside which the folders cannot be noted",
-     with_value("record_key", "SOFTWARE\\Haldane\\Folders"), GOOD_LINE["record_key"],
-     "record_key", "Folders"),
-    ("a record key where the setup notes its install",
-     with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck\\Setup"), GOOD_LINE["record_key"],
-     "record_key", "Setup"),
+    ("a record key outside SOFTWARE", with_value("record_key", "SYSTEM\\Haldane\\Muerbeck\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\<publisher>\\<game>\\Inf"),
+    # Beside a three-level record two games of one publisher would share the setup's notes.
+    ("a record key of three levels", with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck"),
+     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\<publisher>\\<game>\\Inf"),
+    ("a record key whose record is not Inf", with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck\\Spiel"),
+     GOOD_LINE["record_key"], "record_key", "SOFTWARE\\<publisher>\\<game>\\Inf"),
+    ("a record key with an empty level", with_value("record_key", "SOFTWARE\\\\Haldane\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "empty publisher's key"),
+    ("a record key under Windows' own", with_value("record_key", "SOFTWARE\\Microsoft\\Windows\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "Windows or another vendor owns"),
+    ("a record key under the classes, in other case",
+     with_value("record_key", "software\\CLASSES\\Muerbeck\\Inf"), GOOD_LINE["record_key"],
+     "record_key", "Windows or another vendor owns"),
+    ("a record key under the policies", with_value("record_key", "SOFTWARE\\Policies\\Muerbeck\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "Windows or another vendor owns"),
+    ("a record key under the 64-bit view's mirror",
+     with_value("record_key", "SOFTWARE\\Wow6432Node\\Muerbeck\\Inf"), GOOD_LINE["record_key"],
+     "record_key", "Windows or another vendor owns"),
+    ("a record key whose game level has a slash",
+     with_value("record_key", "SOFTWARE\\Haldane\\Muerbeck/2\\Inf"), GOOD_LINE["record_key"],
+     "record_key", "cannot hold"),
     ("a record key too long for the registry",
-     with_value("record_key", "SOFTWARE\\Haldane\\" + "x" * 250), GOOD_LINE["record_key"],
+     with_value("record_key", "SOFTWARE\\Haldane\\" + "x" * 250 + "\\Inf"), GOOD_LINE["record_key"],
      "record_key", "holds 255"),
+    ("a record key through ${...}", with_value("record_key", "SOFTWARE\\Haldane\\N${NSIS_MAX_STRLEN}\\Inf"),
+     GOOD_LINE["record_key"], "record_key", '"${"'),
+    # A copied norvaly.ini with only the game's names changed.
+    ("a record key of the Norvaly disc", with_value("record_key", "SOFTWARE\\Kalmora\\Norvaly\\Inf"),
+     GOOD_LINE["record_key"], "record_key", "Norvaly disc's"),
+    ("the Norvaly launcher's mutex", with_value("mutex", "IUPQZMutex"), GOOD_LINE["mutex"], "mutex",
+     "Norvaly disc's"),
+    ("the Norvaly setup's mutex", with_value("mutex", "NorvalySetupMutex"), GOOD_LINE["mutex"],
+     "mutex", "Norvaly setup's"),
+    ("the Norvaly disc's label", with_value("disc_label", "NORVALY"), GOOD_LINE["disc_label"],
+     "disc_label", "Norvaly disc's"),
+    ("a label made from a game named like Norvaly",
+     [line for line in with_value("game", "Norvaly!") if not line.startswith("disc_label")],
+     0, "disc_label", "made from {game}"),
+    ("a mutex of the made names' form", with_value("mutex", "Haldane/Muerbeck/Setup"),
+     GOOD_LINE["mutex"], "mutex", "slash"),
     ("a mutex with a backslash", with_value("mutex", "Global\\Murbeck"), GOOD_LINE["mutex"],
      "mutex", "backslash"),
     ("a label in lower case", with_value("disc_label", "Muerbeck"), GOOD_LINE["disc_label"],
@@ -116,6 +159,18 @@ CASES = [
 # refused on the line of "files".
 FILE_CASES = [
     ("a game's file that the setup writes itself", "UNSETUP.LOG", "which the setup writes itself"),
+    ("a game's file of a device's name", "NUL", "device's name"),
+    ("a game's file of a device's name with an extension", "con.txt", "device's name"),
+    ("a game's folder of a device's name", os.path.join("AUX", "x.dat"), "device's name"),
+    ("a game's file differing from another only in case", "liesmich.txt", "Windows takes for one name"),
+    ("a game's folder differing from another only in case", os.path.join("DATEN", "x.dat"),
+     "Windows takes for one name"),
+    ("a game's file that makensis would take for a define", "${NSISDIR}.txt", '"${"'),
+    # A link to a file outside the folder packed the build machine's file; a linked folder
+    # was installed empty.
+    ("a game's file that links outside its folder", ("link", os.path.join("..", "disc.ini"), "extern.dat"),
+     "symbolic link"),
+    ("a game's folder that is a link", ("link", os.path.join("..", "art"), "Bilder"), "symbolic link"),
     ("a game's file too deep below a long install folder",
      os.path.join("Daten", "Karten", "x" * 42 + ".dat"), "more than 55 characters"),
     ("a game's file whose name Windows refuses", "Karte?.map", "file name cannot hold"),
@@ -138,8 +193,183 @@ def make_fixture(folder, lines, raw=None):
     return path
 
 
+def put(folder, extra):
+    """Puts a file (a name) or a symbolic link (("link", target, name)) into the fixture's game."""
+    game = os.path.join(folder, "game")
+    if isinstance(extra, tuple):
+        os.makedirs(os.path.join(folder, "art"), exist_ok=True)
+        os.symlink(extra[1], os.path.join(game, extra[2]))
+        return
+    os.makedirs(os.path.dirname(os.path.join(game, extra)), exist_ok=True)
+    with open(os.path.join(game, extra), "wb") as f:
+        f.write(b"x")
+
+
 def run(path, output):
     return subprocess.run([sys.executable, TOOL, path, output], capture_output=True, text=True)
+
+
+def generate(folder, lines, extra=()):
+    """The files made of a fixture with LINES (and files EXTRA put into its game): {name: bytes},
+    or the refusal's text."""
+    path = make_fixture(folder, lines)
+    for name in extra:
+        put(folder, name)
+    output = os.path.join(folder, "out")
+    result = run(path, output)
+    if result.returncode != 0:
+        return result.stderr.strip()
+    return {name: open(os.path.join(output, name), "rb").read() for name in os.listdir(output)}
+
+
+def nsis_defines(made):
+    """The setup's defines of DiscSettings.nsh, {name: value as makensis reads it}."""
+    defines = {}
+    for line in made["DiscSettings.nsh"].decode("utf-8-sig").splitlines():
+        if line.startswith("!define "):
+            name, value = line[len("!define "):].split(" ", 1)
+            defines[name] = value.strip('"').replace("$$", "$")
+    return defines
+
+
+def names_of(made):
+    """Every name of one disc that another's must not be: its keys, the entry's key and the
+    mutexes."""
+    nsh = nsis_defines(made)
+    header = made["DiscSettings.h"].decode("ascii")
+    mutex = next(line.split(" ", 2)[2] for line in header.splitlines()
+                 if line.startswith("#define DISC_MUTEX "))
+    return {nsh["RECORD_KEY"].upper(), nsh["FOLDERS_KEY"].upper(), nsh["TRACE_KEY"].upper(),
+            nsh["ARP_NAME"].upper(), nsh["SETUP_MUTEX"].upper(), mutex.strip('"').upper()}
+
+
+def string_table(res):
+    """The strings of a .res file's string tables, {id: text}."""
+    strings, offset = {}, 0
+    while offset + 8 <= len(res):
+        size, header = struct.unpack_from("<II", res, offset)
+        kind = struct.unpack_from("<HH", res, offset + 8)
+        name = struct.unpack_from("<HH", res, offset + 12)
+        data = res[offset + header:offset + header + size]
+        if kind == (0xFFFF, 6):
+            at = 0
+            for number in range(16):
+                length = struct.unpack_from("<H", data, at)[0]
+                if length:
+                    strings[(name[1] - 1) * 16 + number] = data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+                at += 2 + 2 * length
+        offset += (header + size + 3) & ~3
+    return strings
+
+
+def check_texts_as_written(folder, faults):
+    """Texts with quotes, backslashes (one at the end) and apostrophes reach the resource
+    script and the C header as written: windres and the host's C compiler read them back."""
+    texts = {"install_caption": 'Install "It\'s" {game} \\',
+             "about_text": "C:\\Spiele\\ \"\"\\\"",
+             "copyright": "\u00a9 2026 {publisher} \\"}
+    made = generate(folder, added(*("%s = %s" % row for row in texts.items())))
+    if isinstance(made, str):
+        faults.append("texts with quotes and backslashes are refused: %s" % made)
+        return
+    want = {key: text.replace("{game}", "M\u00fcrbeck").replace("{publisher}", "Haldane Spiele")
+            for key, text in texts.items()}
+    output = os.path.join(folder, "out")
+    windres = shutil.which("i686-w64-mingw32-windres")
+    with open(os.path.join(folder, "t.rc"), "w") as f:
+        f.write('#include "DiscResources.h"\nSTRINGTABLE\nBEGIN\n  1, DISC_RC_INSTALL_CAPTION\n'
+                '  2, DISC_RC_ABOUT_TEXT\n  3, DISC_RC_COPYRIGHT\nEND\n')
+    result = subprocess.run([windres or "windres", "-c", "1252", "-I", output, "-i",
+                             os.path.join(folder, "t.rc"), "-O", "res", "-o",
+                             os.path.join(folder, "t.res")], capture_output=True, text=True)
+    if result.returncode != 0 or result.stderr:
+        faults.append("windres on the texts: %s" % result.stderr.strip())
+    else:
+        got = string_table(open(os.path.join(folder, "t.res"), "rb").read())
+        for number, key in enumerate(("install_caption", "about_text", "copyright"), 1):
+            if got.get(number) != want[key]:
+                faults.append("the resource script's %s is %r, not %r" % (key, got.get(number), want[key]))
+    with open(os.path.join(folder, "t.c"), "w") as f:
+        f.write('#include <stdio.h>\n#include "DiscSettings.h"\nint main(void) { fputs(DISC_INSTALL_CAPTION '
+                '"|" DISC_ABOUT_TEXT "|" DISC_COPYRIGHT, stdout); return 0; }\n')
+    program = os.path.join(folder, "t")
+    result = subprocess.run(["gcc", "-Wall", "-Werror", "-I", output, "-o", program,
+                             os.path.join(folder, "t.c")], capture_output=True, text=True)
+    if result.returncode != 0:
+        faults.append("the C header's texts do not compile: %s" % result.stderr.strip())
+    else:
+        got = subprocess.run([program], capture_output=True).stdout.decode("cp1252")
+        expected = "|".join(want[key] for key in ("install_caption", "about_text", "copyright"))
+        if got != expected:
+            faults.append("the C header's texts are %r, not %r" % (got, expected))
+
+
+def check_setup_takes_the_names(folder, faults):
+    """Game files whose names hold what NSIS quotes or replaces ($, apostrophes, backticks,
+    blanks, ;) are built by makensis into a setup that installs them."""
+    hostile = ["Karte 'S\u00fcd' $1 `x`.map", os.path.join("Daten", "a;b $$ {c}.txt")]
+    made = generate(folder, GOOD, hostile)
+    if isinstance(made, str):
+        faults.append("game files with $, quotes and backticks are refused: %s" % made)
+        return
+    script = os.path.join(folder, "t.nsi")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write('Unicode false\nOutFile "%s"\nRequestExecutionLevel user\n!include "%s"\n'
+                '!macro PUT NAME SOURCE\n  File "/oname=${NAME}" "${SOURCE}"\n!macroend\n'
+                'Section\n  SetOutPath $TEMP\n  !insertmacro FOR_EACH_GAME_FILE PUT\nSectionEnd\n'
+                % (os.path.join(folder, "t.exe"), os.path.join(folder, "out", "DiscSettings.nsh")))
+    result = subprocess.run(["makensis", "-V2", "-WX", "-INPUTCHARSET", "UTF8", script],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        faults.append("makensis refuses the game's files: %s" % (result.stdout + result.stderr).strip()[-400:])
+
+
+def check_names(faults):
+    """Two discs of one publisher share none of the names; names made from game and
+    publisher; the Norvaly disc's names as its installed PCs know them."""
+    with tempfile.TemporaryDirectory() as one, tempfile.TemporaryDirectory() as two:
+        alpha = generate(one, with_value("record_key", "SOFTWARE\\Haldane\\Alpha\\Inf"))
+        beta = generate(two, with_value("record_key", "SOFTWARE\\Haldane\\Beta\\Inf"))
+        if isinstance(alpha, str) or isinstance(beta, str):
+            faults.append("two discs of one publisher refused: %s %s" % (alpha, beta))
+        else:
+            # Their mutexes given alike: only the given one may be, so take it away.
+            shared = (names_of(alpha) & names_of(beta)) - {"HALDANEMURBECKLAUNCHER"}
+            if shared:
+                faults.append("two discs of one publisher share %s" % sorted(shared))
+    with tempfile.TemporaryDirectory() as folder:
+        made = generate(folder, [line for line in GOOD if line.split(" =")[0] not in
+                                 ("record_key", "mutex", "disc_label")])
+        if isinstance(made, str):
+            faults.append("a disc without record key, mutex and label is refused: %s" % made)
+        else:
+            nsh = nsis_defines(made)
+            header = made["DiscSettings.h"].decode("ascii").splitlines()
+            want = {"RECORD_KEY": "SOFTWARE\\Haldane Spiele\\M\u00fcrbeck\\Inf",
+                    "FOLDERS_KEY": "SOFTWARE\\Haldane Spiele\\M\u00fcrbeck\\Folders",
+                    "ARP_NAME": "Haldane Spiele/M\u00fcrbeck",
+                    "SETUP_MUTEX": "Haldane Spiele/M\u00fcrbeck/Setup"}
+            for name, value in want.items():
+                if nsh.get(name) != value:
+                    faults.append("made %s is %r, not %r" % (name, nsh.get(name), value))
+            for row in ('#define DISC_MUTEX "Haldane Spiele/M\\374rbeck/Launcher"',
+                        '#define DISC_LABEL "MUERBECK"'):
+                if row not in header:
+                    faults.append("DiscSettings.h lacks %s" % row)
+    with tempfile.TemporaryDirectory() as folder:
+        output = os.path.join(folder, "out")
+        result = run(os.path.join(REPOSITORY, "norvaly", "norvaly.ini"), output)
+        if result.returncode != 0:
+            faults.append("norvaly.ini is refused: %s" % result.stderr.strip())
+        else:
+            nsh = nsis_defines({"DiscSettings.nsh": open(os.path.join(output, "DiscSettings.nsh"), "rb").read()})
+            want = {"RECORD_KEY": "SOFTWARE\\Kalmora\\Norvaly\\Inf",
+                    "FOLDERS_KEY": "SOFTWARE\\Kalmora\\Norvaly\\Folders",
+                    "TRACE_KEY": "SOFTWARE\\Kalmora\\Norvaly\\Setup", "ARP_NAME": "Norvaly",
+                    "SETUP_MUTEX": "NorvalySetupMutex"}
+            for name, value in want.items():
+                if nsh.get(name) != value:
+                    faults.append("the Norvaly disc's %s is %r, not %r" % (name, nsh.get(name), value))
 
 
 def main():
@@ -155,8 +385,7 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             path = make_fixture(folder, lines, case[5] if len(case) > 5 else None)
             if len(case) > 6:
-                with open(os.path.join(folder, "game", case[6]), "wb") as f:
-                    f.write(b"x")
+                put(folder, case[6])
             output = os.path.join(folder, "out")
             result = run(path, output)
             expected = "%s:%d: %s: " % (path, line, key)
@@ -191,7 +420,7 @@ def main():
             with open(os.path.join(output, "DiscSettings.h"), encoding="ascii") as f:
                 header = f.read()
             for row in ('#define DISC_GAME "M\\374rbeck"',
-                        '#define DISC_RECORD_CHAIN "SOFTWARE", "Haldane", "Muerbeck", "Spiel"',
+                        '#define DISC_RECORD_CHAIN "SOFTWARE", "Haldane", "Muerbeck", "Inf"',
                         '#define DISC_INSTALL_CAPTION "Install M\\374rbeck"',
                         '#define DISC_LOG_VARIABLE "MUERBECK_DEMO_LOG"'):
                 if row not in header.splitlines():
@@ -210,6 +439,12 @@ def main():
                 readme = f.read()
             if not readme.startswith(b"M\xfcrbeck - Demo\r\n==============\r\n") or b"Norvaly" in readme:
                 faults.append("README.TXT does not begin with the game's name and its rule: %r" % readme[:40])
+
+    check_names(faults)
+    with tempfile.TemporaryDirectory() as folder:
+        check_texts_as_written(folder, faults)
+    with tempfile.TemporaryDirectory() as folder:
+        check_setup_takes_the_names(folder, faults)
 
     for fault in faults:
         print(fault)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the product tree signed, with a certificate of a CA made for this run only
-# (make-test-pki.sh) and osslsigncode's offline timestamp authority, and checks:
+# (make-test-pki.sh), its password in a file with CRLF, and osslsigncode's offline timestamp
+# authority, and checks:
 #  - every program on the disc image and every program and DLL inside SETUP.EXE verifies
 #    against that CA, SHA-256, timestamped;
 #  - the signed launcher keeps its run-from-swap flag and a right header checksum;
@@ -19,6 +20,9 @@ mkdir -p "$work"
 pki=$work/pki build=$work/product shims=$work/shims
 bash "$here/make-test-pki.sh" "$pki"
 password=$(head -n 1 "$pki/password.txt")
+# The password file as a Windows editor writes it, with CRLF: signed with as with LF (the
+# reproducible builds' file).
+printf '%s\r\n' "$password" >"$pki/password-crlf.txt"
 
 # The stand-ins: each logs its command line, then runs the real tool.
 mkdir -p "$shims"
@@ -35,7 +39,7 @@ log=$work/build.log
 status=0
 # Offline: a publisher's timestamp server from the caller's environment stays out.
 env -u SIGN_TIMESTAMP_URL \
-    PATH="$shims:$PATH" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt" \
+    PATH="$shims:$PATH" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password-crlf.txt" \
     SIGN_TSA_CERTS="$pki/tsa-chain.pem" SIGN_TSA_KEY="$pki/tsa.key" \
   bash -c 'cmake -S "$1" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$1/toolchain/toolchain-mingw32.cmake" \
              -DCMAKE_BUILD_TYPE=Release &&

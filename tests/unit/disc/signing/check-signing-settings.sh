@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The signing settings as the product tree's configuration takes them: without any, the
 # build is unsigned and says so in one line; a missing, wrong or unusable certificate or
-# password stops it with a message that names the fault, and no message shows the
-# password.
+# password, a password file of another form than one line, and a certificate that is not
+# valid when Windows checks the signature stop it with a message that names the fault, and
+# no message shows the password.
 #
 #   bash check-signing-settings.sh ROOT WORK
 set -euo pipefail
@@ -61,6 +62,70 @@ configure fails "is not for code signing" \
 configure fails "SIGN_TSA_CERTS and SIGN_TSA_KEY .* go together" \
   SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt" \
   SIGN_TSA_CERTS="$pki/tsa-chain.pem"
+configure ok "Signed build" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt"
+
+# The password file: its one line, with the line end taken away and nothing else.
+# name, expected, message, content (printf's format, %s the password).
+while IFS='|' read -r name expected pattern format; do
+  # shellcheck disable=SC2059
+  printf "$format" "$password" >"$pki/password-$name.txt"
+  configure "$expected" "$pattern" SIGN_PKCS12="$pki/signer.p12" \
+    SIGN_PASSWORD_FILE="$pki/password-$name.txt"
+done <<'EOF'
+crlf|ok|Signed build|%s\r\n
+no-line-end|ok|Signed build|%s
+empty|fails|SIGN_PASSWORD_FILE .*password-empty.txt.* holds an empty password|
+line-end-only|fails|holds an empty password|\r\n
+two-lines|fails|SIGN_PASSWORD_FILE .*password-two-lines.txt.* has more than one line|%s\nsecond\n
+blank-second-line|fails|has more than one line|%s\n\n
+ends-in-cr|fails|the password ends in a carriage return|%s\r\r\n
+EOF
+
+# The certificate's validity against the release, which the configuration writes as every
+# signature's signing time, and now. Each case a code-signing certificate of the run's CA,
+# valid from NOT_BEFORE to NOT_AFTER (seconds since 1970).
+release=$(sed -n "s/^signing_time='\([0-9]*\)'$/\1/p" "$build/signing-settings.sh")
+if [ -z "$release" ]; then
+  echo "WRONG: the signed configuration wrote no signing time"
+  exit 1
+fi
+now=$(date +%s) day=86400
+later=$((release > now ? release : now))
+utc() { date -u -d "@$1" '+%Y-%m-%d %H:%M:%S UTC'; }
+at_release="$(utc "$release"), the disc's release, which every signature gives as its signing time"
+# certificate NAME EXPECTED MESSAGE NOT_BEFORE NOT_AFTER [NAME=VALUE...]
+certificate() {
+  local name=$1 expected=$2 pattern=$3 from=$4 to=$5
+  shift 5
+  bash "$here/make-test-pki.sh" --signer "$pki" "$name" "$from" "$to"
+  [ "$expected" = ok ] || pattern="is valid from $(utc "$from") to $(utc "$to"): $pattern"
+  configure "$expected" "$pattern" SIGN_PKCS12="$pki/$name.p12" \
+    SIGN_PASSWORD_FILE="$pki/password.txt" "$@"
+}
+certificate expired-before-release fails "it has expired by $at_release" \
+  $((release - 90 * day)) $((release - 30 * day))
+certificate starts-after-release fails "it is not yet valid at $at_release" \
+  $((release + day)) $((later + 60 * day))
+certificate starts-tomorrow fails "it is not yet valid at" \
+  $((later + day)) $((later + 60 * day))
+certificate over-release-and-now ok "Signed build" \
+  $((release < now ? release - day : now - day)) $((later + day)) \
+  SIGN_TIMESTAMP_URL=http://timestamp.invalid
+# Valid at the earlier of the release and now, expired by the later: without a timestamp,
+# refused at the release when that is still ahead, else at now, since Windows checks an
+# untimestamped signature when the program runs; with one, refused at now or at the release.
+window="$((release < now ? release - day : now - day)) $((later - day))"
+if [ "$now" -gt "$release" ]; then
+  certificate expired-since-release fails \
+    "it has expired by [0-9-]+ [0-9:]+ UTC, now: a signature without a timestamp is checked at the time the program runs" \
+    $window
+  certificate expired-since-release-timestamped fails \
+    "it has expired by [0-9-]+ [0-9:]+ UTC, now, the time at which the timestamp server signs" \
+    $window SIGN_TIMESTAMP_URL=http://timestamp.invalid
+else
+  certificate expires-before-release fails "it has expired by $at_release" $window
+fi
+
 configure ok "Signed build" SIGN_PKCS12="$pki/signer.p12" SIGN_PASSWORD_FILE="$pki/password.txt"
 signed_settings=$build/signing-settings.sh
 configure ok "Unsigned build .*Smart App Control will block every program on this disc"

@@ -62,3 +62,6 @@ Var CheckedLog
 ; Written by un.onInit, read by the uninstall section: the mark of the install it was started
 ; for, as the note of the game's folder (TRACE_KEY, "Install") held it then.
 Var StartMark
+; Written by the uninstall section, read by un.onUninstSuccess and un.onUninstFailed: the
+; setup's mutex while the section removes (un.TakeSetupMutex).
+Var SetupMutex

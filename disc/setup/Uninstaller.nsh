@@ -491,29 +491,39 @@ Function un.HandOverInPlaceRemoval
   Pop $1
 FunctionEnd
 
-; Takes the setup's mutex for the rest of this run: 1, or 0 when a setup or another
-; uninstall has it (the handle is closed again, so that the name goes with its holder).
-; Without the plug-in there is no mutex, as in the setup: 1.
+; Takes the setup's mutex: its handle, to be closed once the removal is over (or left open
+; to the end of the run), or "" when a setup or another uninstall has it (the handle is
+; closed again at once, so that the name goes with its holder). Without the plug-in there
+; is no mutex, as in the setup: NO_CALL.
 Function un.TakeSetupMutex
   Push $0   ; the result
   Push $1   ; the call's last error
-  Push $2   ; the mutex
-  StrCpy $0 1
+  StrCpy $0 ${NO_CALL}
   Push ${NO_CALL}
-  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "${SETUP_MUTEX}") p .r2 ?e'
+  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "${SETUP_MUTEX}") p .r0 ?e'
   Pop $1
   ${If} $1 != ${NO_CALL}
-    ; The NO_CALL under the error.
-    Pop $0
-    StrCpy $0 1
+    ; The NO_CALL under the error goes.
+    Exch $1
+    Pop $1
     ${If} $1 = ${ERROR_ALREADY_EXISTS}
-      System::Call 'kernel32::CloseHandle(p r2)'
-      StrCpy $0 0
+      System::Call 'kernel32::CloseHandle(p r0)'
+      StrCpy $0 ""
     ${EndIf}
   ${EndIf}
-  Pop $2
   Pop $1
   Exch $0
+FunctionEnd
+
+; Closes the setup's mutex that TakeSetupMutex gave (the argument), so that a setup may run
+; while the wizard still shows its last page.
+Function un.LetGoOfSetupMutex
+  Exch $0   ; the mutex
+  ${If} $0 != ""
+  ${AndIf} $0 != ${NO_CALL}
+    System::Call 'kernel32::CloseHandle(p r0)'
+  ${EndIf}
+  Pop $0
 FunctionEnd
 
 ; 1 while the game the record names is in this uninstaller's folder and the note of the
@@ -641,7 +651,10 @@ Function un.FinishInPlaceRemoval
       Pop $0
       ${If} $0 = 1
         Call un.TakeSetupMutex
-        Pop $5
+        Pop $0
+        ${If} $0 != ""
+          StrCpy $5 1
+        ${EndIf}
       ${EndIf}
     ${EndIf}
     ${If} $5 = 1
@@ -674,7 +687,8 @@ Function un.FinishInPlaceRemoval
   ${Refuse} 5 $0
 FunctionEnd
 
-; First the setup's mutex, held to the end of the run, and the check that the install is
+; First the setup's mutex, held until the section has ended (un.onUninstSuccess and
+; un.onUninstFailed let go of it), and the check that the install is
 ; still the one this run was started for (a wizard may have waited on its confirm page while
 ; another uninstall and a setup ran). The game's program goes first: while it cannot go,
 ; nothing else has gone either. From there on the record and the entry go, whatever else
@@ -684,8 +698,8 @@ Section "Uninstall"
   Call un.IsInPlace
   Pop $R0   ; 1: this is UNSETUP.EXE itself, in the game's folder
   Call un.TakeSetupMutex
-  Pop $0
-  ${If} $0 = 0
+  Pop $SetupMutex
+  ${If} $SetupMutex == ""
     DetailPrint "${NOTHING_REMOVED_DETAIL}"
     ${Refuse} 2 "${UNINSTALL_BUSY_TEXT}${NOTHING_REMOVED}"
   ${EndIf}
@@ -757,3 +771,13 @@ Section "Uninstall"
     SetErrorLevel 3
   ${EndIf}
 SectionEnd
+
+; The section's end, whatever it came to: a setup may run while the wizard's last page stays.
+Function un.onUninstSuccess
+  Push $SetupMutex
+  Call un.LetGoOfSetupMutex
+FunctionEnd
+Function un.onUninstFailed
+  Push $SetupMutex
+  Call un.LetGoOfSetupMutex
+FunctionEnd

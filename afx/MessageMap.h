@@ -135,6 +135,18 @@ protected:                                                      \
 #define ON_WM_DRAWITEM() \
     { WM_DRAWITEM, WM_DRAWITEM, 0, 0, &afx_thunk::DrawItem<ThisClass, \
       &ThisClass::OnDrawItem> },
+// void OnSysColorChange()
+#define ON_WM_SYSCOLORCHANGE() \
+    { WM_SYSCOLORCHANGE, WM_SYSCOLORCHANGE, 0, 0, \
+      &afx_thunk::Void<ThisClass, &ThisClass::OnSysColorChange> },
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+// void OnDpiChanged(): the window's new resolution shows in its controls' new places once
+// the system's handling (Default) has moved them
+#define ON_WM_DPICHANGED() \
+    { WM_DPICHANGED, WM_DPICHANGED, 0, 0, \
+      &afx_thunk::Void<ThisClass, &ThisClass::OnDpiChanged> },
 // HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor), for every WM_CTLCOLOR* message
 #define ON_WM_CTLCOLOR() \
     { WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC, 0, 0, &afx_thunk::CtlColor<ThisClass, \

@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "install/InstallRecord.h"
 #include "ui/CInstallDlg.h"
+#include "ui/LauncherColours.h"
 #include "ui/CPlayDlg.h"
 #include "ui/LauncherTexts.h"
 
@@ -16,10 +17,13 @@ END_MESSAGE_MAP()
 BOOL CInstallApp::InitInstance()
 {
     Enable3dControlsStatic();
+#if DISC_LANGUAGE_COUNT > 1
+    ChooseLauncherLanguage();
+#endif
     // A refused launcher touches nothing else: no colours, no registry, no dialog.
     if (!CheckSingleInstance())
         return FALSE;
-    SetDialogBkColor(RGB(0, 0, 0), RGB(255, 255, 255));
+    SetLauncherColours();
 
     // Whichever way the dialog ends, the launcher ends with it. A dialog that cannot be
     // made (no window on this desktop) is said, where a box still can be shown, and ends the

@@ -3,10 +3,17 @@
 #include "app/SingleInstance.h"
 #include "disc/DiscSettings.h"
 
+#if DISC_LANGUAGE_COUNT > 1
+// The refusal in the language chosen at start-up.
+#include "ui/LauncherTexts.h"
+#endif
+
 namespace {
 const char kMutexName[] = DISC_MUTEX;
+#if DISC_LANGUAGE_COUNT == 1
 const char kAlreadyRunningText[] = DISC_ALREADY_RUNNING_TEXT;
 const char kAlreadyRunningCaption[] = DISC_ALREADY_RUNNING_CAPTION;
+#endif
 }
 
 BOOL CheckSingleInstance()

@@ -36,6 +36,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pecode  # noqa: E402
+import peimage  # noqa: E402
 
 JUMP_SIZE = 5
 CANNOT_DETOUR, TOOL_FAILED = 1, 3
@@ -190,12 +191,12 @@ def choose_group(listing, i, entries, relocations):
 
 
 def rewrite(source, target):
-    pe = pecode.PeFile(open(source, 'rb').read())
+    pe = peimage.PeFile.read(source)
     listing = pecode.instructions(source)
     sites = [n for n, insn in enumerate(listing) if is_cmov(insn)]
     others = [insn for insn, _ in pecode.beyond_486(listing) if not is_cmov(insn)]
     if not sites and not others:
-        open(target, 'wb').write(pe.data)
+        pe.write(target)
         return 0, 0
     text = pe.section_of(listing[sites[0]].address - pe.image_base)
     if any(pe.section_of(listing[n].address - pe.image_base) is not text for n in sites):
@@ -251,7 +252,7 @@ def rewrite(source, target):
         at = pe.offset_of(address - pe.image_base)
         pe.data[at:at + len(patch)] = patch
     grow_code_section(pe, text, high - pe.image_base - text.rva, start - high, bytes(code))
-    open(target, 'wb').write(pe.data)
+    pe.write(target)
     return len(sites), len(code)
 
 
@@ -280,8 +281,7 @@ def grow_code_section(pe, text, end, gap, code):
     struct.pack_into('<I', pe.data, text.header_offset + 16, new_raw)
     size_of_code, = struct.unpack_from('<I', pe.data, pe.opt + 4)
     struct.pack_into('<I', pe.data, pe.opt + 4, size_of_code + delta)
-    if struct.unpack_from('<I', pe.data, pe.opt + 64)[0]:
-        struct.pack_into('<I', pe.data, pe.opt + 64, pecode.PeFile(pe.data).checksum())
+    pe.refresh_checksum()
 
 
 def main(argv):
@@ -291,7 +291,7 @@ def main(argv):
     try:
         count, size = rewrite(argv[1], argv[2])
     except (CannotDetour, ValueError) as error:
-        # ValueError: pecode found no PE32 file it can map.
+        # ValueError: peimage found no PE32 file it can map.
         print('detour-cmov: %s: %s' % (argv[1], error), file=sys.stderr)
         return CANNOT_DETOUR
     # What was made is checked as the audit does: nothing beyond the 486 is left, else the

@@ -1,10 +1,9 @@
-# The code of a 32-bit PE file as the build's tools see it: its sections and base
-# relocations read with struct, and its instructions as i686-w64-mingw32-objdump lists them,
-# each held against what a 486 runs (a list of what it has, so that whatever a later
-# processor brought is named, known to this file or not). The detour of the
-# setup's CMOVcc, the instruction audit and the simulation of an old processor share it.
+# The code of a 32-bit PE file as the build's tools see it: its instructions as
+# i686-w64-mingw32-objdump lists them (its headers are peimage.py's), each held against what
+# a 486 runs (a list of what it has, so that whatever a later processor brought is named,
+# known to this file or not). The detour of the setup's CMOVcc, the instruction audit and
+# the simulation of an old processor share it.
 import re
-import struct
 import subprocess
 
 OBJDUMP = 'i686-w64-mingw32-objdump'
@@ -58,82 +57,6 @@ _LATER = (
 _PREFIX_WORDS = {'rep', 'repz', 'repnz', 'repe', 'repne', 'lock', 'data16', 'addr16',
                  'cs', 'ds', 'ss', 'es', 'fs', 'gs', 'notrack', 'bnd'}
 PREFIX_BYTES = (0x66, 0x67, 0xF2, 0xF3, 0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0xF0)
-
-
-class Section:
-    def __init__(self, header, offset):
-        (name, self.vsize, self.rva, self.raw_size, self.raw_ptr, _, _, _, _,
-         self.flags) = struct.unpack_from('<8sIIIIIIHHI', header, offset)
-        self.name = name.rstrip(b'\0').decode('latin-1')
-        self.header_offset = offset
-
-
-class PeFile:
-    """The headers of a PE32 file and the mapping from RVAs to file offsets."""
-
-    def __init__(self, data):
-        self.data = bytearray(data)
-        if self.data[:2] != b'MZ':
-            raise ValueError('not a program file (no MZ header)')
-        self.nt = struct.unpack_from('<I', self.data, 0x3C)[0]
-        if self.data[self.nt:self.nt + 4] != b'PE\0\0':
-            raise ValueError('not a PE file')
-        self.machine, count, _, _, _, opt_size, self.characteristics = struct.unpack_from(
-            '<HHIIIHH', self.data, self.nt + 4)
-        self.opt = self.nt + 24
-        if struct.unpack_from('<H', self.data, self.opt)[0] != 0x10B:
-            raise ValueError('not PE32')
-        self.entry, = struct.unpack_from('<I', self.data, self.opt + 16)
-        self.image_base, self.section_align, self.file_align = struct.unpack_from(
-            '<III', self.data, self.opt + 28)
-        self.sections = [Section(self.data, self.opt + opt_size + 40 * i) for i in range(count)]
-
-    def directory(self, index):
-        return struct.unpack_from('<II', self.data, self.opt + 96 + 8 * index)
-
-    def section_of(self, rva):
-        for s in self.sections:
-            if s.rva <= rva < s.rva + max(s.vsize, s.raw_size):
-                return s
-        return None
-
-    def offset_of(self, rva):
-        s = self.section_of(rva)
-        if s is None or rva - s.rva >= s.raw_size:
-            raise ValueError('RVA 0x%x has no bytes in the file' % rva)
-        return s.raw_ptr + rva - s.rva
-
-    def relocations(self):
-        """The RVA of every 32-bit base relocation (type HIGHLOW)."""
-        rva, size = self.directory(5)
-        found = set()
-        if not size:
-            return found
-        at, end = self.offset_of(rva), self.offset_of(rva) + size
-        while at + 8 <= end:
-            page, block = struct.unpack_from('<II', self.data, at)
-            if block < 8:
-                break
-            for i in range((block - 8) // 2):
-                entry, = struct.unpack_from('<H', self.data, at + 8 + 2 * i)
-                if entry >> 12 == 3:
-                    found.add(page + (entry & 0xFFF))
-                elif entry >> 12 != 0:
-                    raise ValueError('base relocation of type %d is not handled' % (entry >> 12))
-            at += block
-        return found
-
-    def checksum(self):
-        """The header checksum as Windows computes it (the field itself counted as zero)."""
-        field = self.opt + 64
-        data = bytes(self.data[:field]) + b'\0\0\0\0' + bytes(self.data[field + 4:])
-        if len(data) % 2:
-            data += b'\0'
-        total = 0
-        for (word,) in struct.iter_unpack('<H', data):
-            total += word
-            total = (total & 0xFFFF) + (total >> 16)
-        return (total & 0xFFFF) + len(self.data)
 
 
 class Instruction:

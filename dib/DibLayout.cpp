@@ -88,3 +88,13 @@ DibVerdict CheckInfoHeader(const BITMAPINFOHEADER& bih, DWORD cbBlock, DWORD cbR
         return dibShort;
     return dibAccept;
 }
+
+SIZE DibFitInto(SIZE picture, SIZE box)
+{
+    if (picture.cx <= 0 || picture.cy <= 0)
+        return SIZE{ 0, 0 };
+    // Compared as products, so that a box that fits the picture exactly keeps it exact.
+    if (static_cast<long long>(box.cx) * picture.cy <= static_cast<long long>(box.cy) * picture.cx)
+        return SIZE{ box.cx, MulDiv(box.cx, picture.cy, picture.cx) };
+    return SIZE{ MulDiv(box.cy, picture.cx, picture.cy), box.cy };
+}

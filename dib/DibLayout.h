@@ -23,6 +23,10 @@ int DibColorEntries(DWORD biClrUsed, WORD biBitCount);
 // (a hostile header can make it wrap; CheckInfoHeader refuses those).
 DWORD DibImageSize(const BITMAPINFOHEADER& bih);
 
+// The largest size of the picture's proportions that fits into box: as wide as the box
+// unless that would make it higher than the box.
+SIZE DibFitInto(SIZE picture, SIZE box);
+
 // What the loader makes of a file from its headers alone.
 enum DibVerdict {
     dibAccept,

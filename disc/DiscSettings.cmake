@@ -23,5 +23,6 @@ include(${DISC_SETTINGS_DIR}/DiscSettings.cmake)
 file(GLOB disc_settings_modules CONFIGURE_DEPENDS ${PRODUCT_ROOT}/disc/settings/*.py)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DISC_SETTINGS}
              ${PRODUCT_ROOT}/disc/DiscSettings.py ${disc_settings_modules}
+             ${PRODUCT_ROOT}/res/art/make_art.py
              ${PRODUCT_ROOT}/res/INSTALL.manifest.in
-             ${DISC_README_TEMPLATE} ${DISC_GAME_FILES})
+             ${DISC_README_TEMPLATE} ${DISC_LANGUAGE_FILES} ${DISC_GAME_FILES})

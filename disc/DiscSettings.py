@@ -15,20 +15,23 @@ exit code 1, before anything is written. Otherwise OUTPUT_FOLDER receives:
   DiscSettings.cmake the build's values (label, image name, pictures, the game's files)
   DiscSettings.env   the scripts' values, for bash's "source"
   AUTORUN.INF, README.TXT   the disc's two text files (code page 1252, CRLF)
+  art/               the pictures the settings file leaves out, lettered with the game's
+                     names by res/art/make_art.py
 
 Texts go to the player's Windows in code page 1252 (the launcher and the setup are ANSI
 programs), so every text must be representable there.
 
 The work is done in settings/: read.py reads the file, check.py checks its values (the keys
 and their defaults in keys.py), model.py makes the one model of the disc from them, and
-emit.py writes every generated file from that model.
+emit.py writes every generated file from that model; art.py has the art generator make the
+pictures the file does not name.
 """
 import os
 import sys
 
 # The modules beside this script stay as they are in the source tree: no compiled copies.
 sys.dont_write_bytecode = True
-from settings import check, emit, keys, model, read  # noqa: E402
+from settings import art, check, emit, keys, model, read  # noqa: E402
 
 
 def main(argv):
@@ -37,17 +40,17 @@ def main(argv):
         return 2
     path, output = argv[1], argv[2]
     settings, faults = read.parse(path)
-    outputs = {}
+    outputs, generated = {}, []
     if not faults:
         try:
-            disc = model.Disc(check.resolve(path, settings))
+            values = check.resolve(path, settings)
+            generated = art.place(values, os.path.abspath(output))
+            disc = model.Disc(values)
             outputs = emit.outputs(disc, os.path.abspath(output))
         except check.Fault as fault:
             line = settings.get(fault.key, (0,))[0]
             text = fault.text
-            if line == 0 and fault.key in keys.TEXT_DEFAULTS:
-                text += " (its default, %s)" % keys.TEXT_DEFAULTS[fault.key]
-            elif line == 0 and fault.key in keys.DERIVED:
+            if line == 0 and fault.key in keys.DERIVED:
                 text += " (made from %s)" % keys.DERIVED[fault.key]
             faults.append((line, fault.key, text))
     for line, key, text in faults:
@@ -66,6 +69,11 @@ def main(argv):
             pass
         with open(target, "wb") as f:
             f.write(data)
+    if generated:
+        failure = art.make(disc.game, disc.publisher, os.path.abspath(output))
+        if failure:
+            print("%s:0: %s: %s" % (path, generated[0], failure), file=sys.stderr)
+            return 1
     return 0
 
 

@@ -43,7 +43,7 @@
 ;
 ; The script's parts, in setup\ (included in this order):
 ;   Definitions.nsh  names, keys, limits and every variable of the script
-;   Texts.nsh        every text the player reads
+;   Texts.nsh        the choices between the texts the player reads
 ;   GameFiles.nsh    the game's files beside its program
 ;   Pages.nsh        the two wizards: their look and their pages
 ;   Shared.nsh       what both programs do: their start and end, the demo log, silence,
@@ -70,6 +70,9 @@ SetCompressor /SOLID lzma
 SetDateSave off
 RequestExecutionLevel admin
 ManifestSupportedOS all
+; Drawn at the screen's own resolution on Vista to 11 rather than stretched blurred, as the
+; launcher is; the pages' pictures then fit their controls (MUI's FitControl, below).
+ManifestDPIAware true
 ; The disc names it SETUP.EXE, as setup programs were named.
 !pragma warning disable 9000
 
@@ -108,24 +111,31 @@ ManifestSupportedOS all
 !include "setup\Texts.nsh"
 !include "setup\GameFiles.nsh"
 
-Name "${PRODUCT_NAME}"
+; The name as the wizard's labels take it too, where "&" would mark the next letter.
+!if "${ENTRY_NAME}" == "${ENTRY_NAME_DA}"
+  Name "${PRODUCT_NAME}"
+!else
+  Name "${PRODUCT_NAME}" "${ENTRY_NAME_DA}"
+!endif
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\${DEFAULT_FOLDER}"
-BrandingText "${PUBLISHER}"
+BrandingText "${PUBLISHER_DA}"
 ShowInstDetails show
 ShowUninstDetails show
 ; A file that cannot be written ends the install (Retry or Cancel), never "Ignore".
 AllowSkipFiles off
 
 VIProductVersion "1.0.0.0"
-VIAddVersionKey /LANG=1031 "ProductName" "${PRODUCT_NAME}"
-VIAddVersionKey /LANG=1031 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=1031 "FileDescription" "${ENTRY_NAME} Setup"
-VIAddVersionKey /LANG=1031 "FileVersion" "1.0"
-VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=${VERSION_LANGUAGE} "ProductName" "${PRODUCT_NAME}"
+VIAddVersionKey /LANG=${VERSION_LANGUAGE} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${VERSION_LANGUAGE} "FileDescription" "${ENTRY_NAME} Setup"
+VIAddVersionKey /LANG=${VERSION_LANGUAGE} "FileVersion" "1.0"
+VIAddVersionKey /LANG=${VERSION_LANGUAGE} "LegalCopyright" "${PUBLISHER}"
 
 !include "setup\Pages.nsh"
-!insertmacro MUI_LANGUAGE "German"
+; NSIS's language files of the disc's languages (DiscSettings.nsh): the player's Windows
+; language picks one, the first where it matches none.
+!insertmacro DISC_LANGUAGES
 
 !include "setup\Shared.nsh"
 !include "setup\Rollback.nsh"

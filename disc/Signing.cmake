@@ -14,8 +14,8 @@
 # openssl and osslsigncode from its file, never passed on a command line.
 #
 # Sets PRODUCT_SIGNED, SIGNING_SETTINGS (a file that exists in both cases and changes when
-# the settings or the certificate change: targets that are signed depend on it) and
-# SIGN_COMMAND (the command that signs the files named after it, for makensis).
+# the settings or the certificate change: the rules that sign depend on it) and
+# SIGN_COMMAND (the command that signs in place the file named after it, for makensis).
 
 set(SIGNING_SETTINGS ${CMAKE_BINARY_DIR}/signing-settings.sh)
 set(SIGN_COMMAND "bash \"${PRODUCT_ROOT}/disc/sign-program.sh\" \"${SIGNING_SETTINGS}\"")
@@ -23,15 +23,16 @@ set(SIGN_COMMAND "bash \"${PRODUCT_ROOT}/disc/sign-program.sh\" \"${SIGNING_SETT
 # build without timestamps gives the same bytes every time; Windows takes the time that
 # counts from the timestamp, or the current time when there is none.
 
-# sign_after_build(TARGET): the target's file signed as its last post-build step. Call it
-# after the target's other post-build steps, which run in the order they were added.
-function(sign_after_build target)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SIGNING_SETTINGS})
+# signing_commands(VAR INPUT OUTPUT): in VAR, the commands that write OUTPUT: INPUT signed,
+# or in an unsigned build INPUT as it is. The rule that runs them depends on
+# ${SIGNING_SETTINGS}, so that a change of the settings makes OUTPUT again.
+function(signing_commands var input output)
   if(PRODUCT_SIGNED)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND bash ${PRODUCT_ROOT}/disc/sign-program.sh ${SIGNING_SETTINGS} $<TARGET_FILE:${target}>
-      VERBATIM)
+    set(commands COMMAND bash ${PRODUCT_ROOT}/disc/sign-program.sh ${SIGNING_SETTINGS} ${input} ${output})
+  else()
+    set(commands COMMAND ${CMAKE_COMMAND} -E copy ${input} ${output})
   endif()
+  set(${var} ${commands} PARENT_SCOPE)
 endfunction()
 
 # The certificate's dates against the release and now, in seconds since 1970, UTC.

@@ -64,6 +64,10 @@ trap 'wine_env_teardown; unmount_fault_drives' EXIT
 # What the Windows of each run must report (DiscCycleTest.WindowsIsTheOneTheRunAsksFor).
 export NORVALY_E2E_WINDOWS=6.1
 wine_env_setup "$root/build/test-state"
+# A folder that is a link to the Windows folder, as a junction is on Windows (Wine makes
+# none itself): the setup's fault cases install through it (DiscFaultTest).
+link_windows_folder() { ln -sfn windows "$WINEPREFIX/drive_c/Windows-Verweis"; }
+link_windows_folder
 # A program that keeps the prefix's desktop in use (tests/main/DesktopKeeper.cpp says why),
 # until the server ends it with the run; the tests begin once it is there.
 keeper_log="$root/build/test-state/desktop-keeper.log"
@@ -144,7 +148,8 @@ run_setting() {
 
 # The made-up game's disc: its product tree and its end-to-end program, built before the
 # matrix starts so that no compiler competes with the matrix's windows; none of the Norvaly
-# disc's names may stand in any of its files.
+# disc's names may stand in any of its files, and its pictures, which the build made, read the
+# game's name.
 kit="$root/build/kit"
 build_kit_disc() {
   mkdir -p "$kit"
@@ -159,7 +164,9 @@ build_kit_disc() {
       -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
     cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \
-      --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher
+      --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$kit/product/MUERBECK.ISO" \
+      --game "Mürbeck" --without Norvaly Kalmora
 }
 kit_built=1
 if [ "$other_disc" = 1 ]; then
@@ -173,6 +180,7 @@ run_kit_disc() {
   mkdir -p "$kit/work"
   export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
   wine_env_setup "$kit/state" || return 1
+  link_windows_folder
   # The cycle, and the faults the setup meets (all or nothing, the game's subfolders too;
   # those on the small drives are skipped: the drives belong to the main run).
   wine "$kit/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \

@@ -178,5 +178,5 @@ function(target_launcher_resources target)
   target_include_directories(${target} PRIVATE ${PRODUCT_ROOT}/res)
   set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES
       COMPILE_OPTIONS "-c;1252;--include-dir=${PRODUCT_ROOT}/res;--include-dir=${DISC_SETTINGS_DIR}"
-      OBJECT_DEPENDS "${DISC_TITLE_PICTURE};${DISC_ICON};${PRODUCT_ROOT}/res/resource.h;${DISC_SETTINGS_DIR}/DiscResources.h;${DISC_SETTINGS_DIR}/INSTALL.manifest")
+      OBJECT_DEPENDS "${DISC_TITLE_PICTURE};${PRODUCT_ROOT}/res/title-150.bmp;${PRODUCT_ROOT}/res/title-200.bmp;${DISC_ICON};${PRODUCT_ROOT}/res/resource.h;${DISC_SETTINGS_DIR}/DiscResources.h;${DISC_SETTINGS_DIR}/DiscLanguages.rc;${PRODUCT_ROOT}/res/LauncherDialogs.rc;${DISC_SETTINGS_DIR}/INSTALL.manifest")
 endfunction()

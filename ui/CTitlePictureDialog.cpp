@@ -4,8 +4,21 @@
 #include "afx/CDC.h"
 #include "afx/CString.h"
 #include "afx/CWinApp.h"
+#include "dib/DibLayout.h"
 #include "res/resource.h"
 #include "ui/CAboutDlg.h"
+#include "ui/LauncherColours.h"
+
+namespace {
+// The title picture's bitmaps, smallest first: 1x, 1.5x and 2x. A disc with a title picture
+// of its own has only the first, which is then stretched.
+const UINT kTitleBitmaps[] = { IDB_TITLE, IDB_TITLE_150, IDB_TITLE_200 };
+}
+
+BEGIN_MESSAGE_MAP(CTitlePictureDialog, CDialog)
+    ON_WM_DPICHANGED()
+    ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
 
 CTitlePictureDialog::CTitlePictureDialog(UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent),
@@ -29,13 +42,57 @@ BOOL CTitlePictureDialog::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
+    // Bitmap 135 gives the picture's size; then the bitmap for the dialog's is picked.
+    AttachTitlePicture(0);
+    m_sizeTitle = m_dib.GetPixelSize();
+    m_sizePicture = TitlePictureSize();
+    AttachTitlePicture(m_sizePicture.cx);
+    return TRUE;
+}
+
+void CTitlePictureDialog::AttachTitlePicture(int cxWanted)
+{
     // The picture is drawn straight from the loaded resource, which stays mapped with the
     // program image for the whole run and is never freed. Should it be missing, the dialog
     // shows without it.
-    void* pPacked = AfxLockResource(nullptr, MAKEINTRESOURCEA(IDB_TITLE), RT_BITMAP);
-    if (pPacked != nullptr)
+    UINT nID = 0;
+    void* pPacked = nullptr;
+    for (UINT nCandidate : kTitleBitmaps) {
+        void* p = AfxLockResource(nullptr, MAKEINTRESOURCEA(nCandidate), RT_BITMAP);
+        if (p == nullptr)
+            continue;
+        nID = nCandidate;
+        pPacked = p;
+        if (static_cast<BITMAPINFOHEADER*>(p)->biWidth >= cxWanted)
+            break;
+    }
+    if (pPacked != nullptr && nID != m_nIDTitle) {
         m_dib.AttachPacked(pPacked, FALSE, nullptr);
-    return TRUE;
+        m_nIDTitle = nID;
+    }
+}
+
+SIZE CTitlePictureDialog::TitlePictureSize() const
+{
+    HWND hTitle = ::GetDlgItem(m_hWnd, IDC_TITLE);
+    RECT rcBox;
+    if (hTitle == nullptr || !::GetWindowRect(hTitle, &rcBox))
+        return m_sizeTitle;
+    return DibFitInto(m_sizeTitle, SIZE{ rcBox.right - rcBox.left, rcBox.bottom - rcBox.top });
+}
+
+void CTitlePictureDialog::OnDpiChanged()
+{
+    Default();
+    // The next paint measures the moved title control again and picks the bitmap for it.
+    m_sizePicture = SIZE{ 0, 0 };
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CTitlePictureDialog::OnSysColorChange()
+{
+    SetLauncherColours();
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CTitlePictureDialog::OnPaint()
@@ -64,16 +121,28 @@ void CTitlePictureDialog::PaintTitlePicture(CPaintDC& dc)
     // In 0.01 mm units, one picture pixel per screen pixel where the two agree; the
     // negative height runs the picture down from the top edge.
     dc.SetMapMode(MM_HIMETRIC);
+    if (m_sizePicture.cx == 0) {
+        m_sizePicture = TitlePictureSize();
+        AttachTitlePicture(m_sizePicture.cx);
+    }
+    SIZE size = m_sizePicture;
     // The picture's palette goes out of the paint DC again when the drawing ends, so that it
     // is never left selected there when the dialog deletes it.
     CPaletteSelection paletteSelection(dc);
     m_dib.ApplyPalette(&dc, FALSE);
-    SIZE size = m_dib.GetPixelSize();
+    HDC hDC = dc.GetSafeHdc();
+    SIZE sizeBitmap = m_dib.GetPixelSize();
+    if (size.cx != sizeBitmap.cx || size.cy != sizeBitmap.cy) {
+        // Scaled, with averaging where the system has it (the NT family); 95 to ME, which
+        // have not, drop whole rows and columns rather than mix their colours.
+        if (!::SetStretchBltMode(hDC, HALFTONE))
+            ::SetStretchBltMode(hDC, COLORONCOLOR);
+        ::SetBrushOrgEx(hDC, 0, 0, nullptr);
+    }
     RECT rect;
     GetClientRect(&rect);
     int x = size.cx < rect.right ? (rect.right - size.cx) / 2 : 0;
 
-    HDC hDC = dc.GetSafeHdc();
     int cyHimetric = PixelsToHimetricY(hDC, size.cy);
     int cxHimetric = PixelsToHimetricX(hDC, size.cx);
     cyHimetric = -cyHimetric;

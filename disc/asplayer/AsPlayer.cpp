@@ -1,15 +1,28 @@
-// AsPlayer.dll, the setup's plug-in that starts the game from the finish page as the player:
+// AsPlayer.dll, the setup's plug-in that starts the game from the finish page as the player,
+// and gives the game's folders their rights (FolderRights.h):
 //
 //   AsPlayer::Start FILE DIRECTORY    pushes "desktop", "direct" or "failed"
+//   AsPlayer::Rights FOLDER           pushes the rights a game's folder there gets (in the
+//                                     system's text form), or "" where none are kept
+//   AsPlayer::MakeFolder FOLDER       makes it with those rights; pushes them, "" when it
+//                                     was made without (none kept there), or "failed"
+//   AsPlayer::SetFolderRights FOLDER  gives a folder that is there those rights; pushes as
+//                                     MakeFolder
+//   AsPlayer::FinalPath PATH          pushes PATH with the links and junctions of the part of
+//                                     it that is there resolved (as given where the system
+//                                     cannot tell: before Windows Vista)
 //
 // The plug-in interface of an ANSI NSIS setup: the function's arguments are popped from
 // NSIS's stack of strings, its answer pushed there. Linked without a C runtime (the setup
 // unpacks it on every Windows from 95 on); its only import is kernel32.
 #include "disc/asplayer/DesktopShell.h"
+#include "disc/asplayer/FolderRights.h"
 #include "disc/asplayer/StartRoute.h"
 #include "afx/CModule.h"
 #include "afx/COwned.h"
 #include <nsis/pluginapi.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 namespace {
 
@@ -139,6 +152,147 @@ BOOL StartDirectly(const char* pszFile, const char* pszDirectory)
 
 const StartSystem kSystem = { &IsElevated, &ShellHasOurRights, &StartThroughDesktopShell, &StartDirectly };
 
+// advapi32's security functions (Windows 2000 and later), looked up as the token's are:
+// Windows 95 to ME have none, and NT 4.0 lacks the text form of descriptors.
+struct SecurityFunctions {
+    BOOL(WINAPI* pfnToDescriptor)(const char*, DWORD, PSECURITY_DESCRIPTOR*, ULONG*);
+    BOOL(WINAPI* pfnGetOwner)(PSECURITY_DESCRIPTOR, PSID*, BOOL*);
+    BOOL(WINAPI* pfnGetDacl)(PSECURITY_DESCRIPTOR, BOOL*, PACL*, BOOL*);
+    DWORD(WINAPI* pfnSetNamed)(char*, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL, PACL);
+
+    bool Look()
+    {
+        // Loaded, not only found: the setup has it loaded, a program that calls the plug-in
+        // may not. Left loaded, as the setup leaves it.
+        HMODULE hAdvapi = ::LoadLibraryA("advapi32.dll");
+        return AfxGetProc(hAdvapi, "ConvertStringSecurityDescriptorToSecurityDescriptorA", pfnToDescriptor) &&
+               AfxGetProc(hAdvapi, "GetSecurityDescriptorOwner", pfnGetOwner) &&
+               AfxGetProc(hAdvapi, "GetSecurityDescriptorDacl", pfnGetDacl) &&
+               AfxGetProc(hAdvapi, "SetNamedSecurityInfoA", pfnSetNamed);
+    }
+};
+
+bool IsWindowsNT()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    return ::GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+// The root of the volume that holds pszFolder ("C:\", or a mount point); the folder need
+// not be there. Without GetVolumePathNameA (NT 4.0) its first three characters.
+bool VolumeOf(const char* pszFolder, char (&szRoot)[MAX_PATH])
+{
+    BOOL(WINAPI * pfnVolumePath)(const char*, char*, DWORD) = nullptr;
+    if (AfxGetProc(::GetModuleHandleA("kernel32.dll"), "GetVolumePathNameA", pfnVolumePath) &&
+        pfnVolumePath(pszFolder, szRoot, MAX_PATH))
+        return true;
+    if (::lstrlenA(pszFolder) < 3 || pszFolder[1] != ':')
+        return false;
+    ::lstrcpynA(szRoot, pszFolder, 4);
+    return true;
+}
+
+BOOL KeepsRights(const char* pszFolder)
+{
+    SecurityFunctions security;
+    char szRoot[MAX_PATH];
+    DWORD dwFlags = 0;
+    return IsWindowsNT() && security.Look() && VolumeOf(pszFolder, szRoot) &&
+           ::GetVolumeInformationA(szRoot, nullptr, 0, nullptr, nullptr, &dwFlags, nullptr, 0) &&
+           (dwFlags & FILE_PERSISTENT_ACLS) != 0;
+}
+
+BOOL ToDescriptor(const char* pszText, PSECURITY_DESCRIPTOR* ppDescriptor)
+{
+    SecurityFunctions security;
+    return security.Look() && security.pfnToDescriptor(pszText, SDDL_REVISION_1, ppDescriptor, nullptr);
+}
+
+void FreeDescriptor(PSECURITY_DESCRIPTOR pDescriptor)
+{
+    ::LocalFree(pDescriptor);
+}
+
+BOOL CreateFolder(const char* pszFolder, SECURITY_ATTRIBUTES* pAttributes)
+{
+    return ::CreateDirectoryA(pszFolder, pAttributes);
+}
+
+BOOL SetRights(const char* pszFolder, PSECURITY_DESCRIPTOR pDescriptor)
+{
+    SecurityFunctions security;
+    PSID pOwner = nullptr;
+    PACL pDacl = nullptr;
+    BOOL bDefaulted = FALSE;
+    BOOL bPresent = FALSE;
+    char szFolder[MAX_PATH];
+    ::lstrcpynA(szFolder, pszFolder, MAX_PATH);
+    return security.Look() && security.pfnGetOwner(pDescriptor, &pOwner, &bDefaulted) &&
+           security.pfnGetDacl(pDescriptor, &bPresent, &pDacl, &bDefaulted) && bPresent &&
+           security.pfnSetNamed(szFolder, SE_FILE_OBJECT,
+                                OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
+                                    PROTECTED_DACL_SECURITY_INFORMATION,
+                                pOwner, nullptr, pDacl, nullptr) == ERROR_SUCCESS;
+}
+
+const FolderSystem kFolderSystem = { &KeepsRights, &ToDescriptor, &FreeDescriptor, &CreateFolder, &SetRights };
+
+const char* RightsAnswer(FolderRightsResult result)
+{
+    switch (result) {
+    case kWithRights: return kGameFolderRights;
+    case kWithoutRights: return "";
+    case kRightsFailed: break;
+    }
+    return "failed";
+}
+
+// PATH with the links of its deepest part that is there resolved (GetFinalPathNameByHandleA,
+// Vista and later); false where that cannot be told.
+bool ResolveLinks(const char* pszPath, char (&szOut)[MAX_PATH])
+{
+    DWORD(WINAPI * pfnFinalPath)(HANDLE, char*, DWORD, DWORD) = nullptr;
+    if (!AfxGetProc(::GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA", pfnFinalPath))
+        return false;
+    char szExisting[MAX_PATH];
+    ::lstrcpynA(szExisting, pszPath, MAX_PATH);
+    int cchExisting = ::lstrlenA(szExisting);
+    while (::GetFileAttributesA(szExisting) == INVALID_FILE_ATTRIBUTES) {
+        while (cchExisting > 0 && szExisting[cchExisting - 1] != '\\')
+            --cchExisting;
+        if (cchExisting <= 1)
+            return false;
+        szExisting[--cchExisting] = '\0';
+    }
+    // (A folder opens only with backup semantics; no access asked, so none is refused.)
+    HANDLE hOpened = ::CreateFileA(szExisting, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hOpened == INVALID_HANDLE_VALUE)
+        return false;
+    CHandle hFile(hOpened);
+    char szFinal[MAX_PATH];
+    DWORD cch = pfnFinalPath(hFile, szFinal, MAX_PATH, 0);
+    if (cch == 0 || cch >= MAX_PATH)
+        return false;
+    // "\\?\C:\..." and "\\?\UNC\server\...": the path as the setup writes paths.
+    const char* pszFinal = szFinal;
+    char szUnc[MAX_PATH];
+    if (::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, szFinal, 8, "\\\\?\\UNC\\", 8) == CSTR_EQUAL) {
+        szUnc[0] = '\\';
+        ::lstrcpynA(szUnc + 1, szFinal + 7, MAX_PATH - 1);
+        pszFinal = szUnc;
+    } else if (::CompareStringA(LOCALE_INVARIANT, 0, szFinal, 4, "\\\\?\\", 4) == CSTR_EQUAL) {
+        pszFinal = szFinal + 4;
+    }
+    const char* pszRest = pszPath + cchExisting;
+    if (::lstrlenA(pszFinal) + ::lstrlenA(pszRest) >= MAX_PATH)
+        return false;
+    ::lstrcpyA(szOut, pszFinal);
+    ::lstrcatA(szOut, pszRest);
+    return true;
+}
+
 // NSIS's stack: each entry a block of GlobalAlloc holding the link and string_size bytes
 // of text.
 bool Pop(stack_t** ppTop, char* pszOut, int cchOut)
@@ -161,6 +315,17 @@ void Push(stack_t** ppTop, int cchString, const char* psz)
     ::lstrcpynA(pEntry->text, psz, cchString);
     pEntry->next = *ppTop;
     *ppTop = pEntry;
+}
+
+// MakeFolder and SetFolderRights: one folder in, the rights' answer out.
+void AnswerForFolder(int cchString, stack_t** ppStackTop,
+                     FolderRightsResult (*pfnDo)(const char*, const FolderSystem&))
+{
+    char szFolder[MAX_PATH];
+    const char* pszAnswer = "failed";
+    if (Pop(ppStackTop, szFolder, MAX_PATH))
+        pszAnswer = RightsAnswer(pfnDo(szFolder, kFolderSystem));
+    Push(ppStackTop, cchString, pszAnswer);
 }
 
 }  // namespace
@@ -187,6 +352,38 @@ __declspec(dllexport) void __cdecl Start(HWND hwndParent, int cchString, char* p
 __attribute__((used)) BOOL WINAPI DllMain(HINSTANCE, DWORD, void*)
 {
     return TRUE;
+}
+
+// The plug-in functions of one folder argument: FOLDER popped, the answer pushed ("failed"
+// without the argument).
+__declspec(dllexport) void __cdecl Rights(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    char szFolder[MAX_PATH];
+    const char* pszAnswer = "failed";
+    if (Pop(ppStackTop, szFolder, MAX_PATH))
+        pszAnswer = KeepsRights(szFolder) ? kGameFolderRights : "";
+    Push(ppStackTop, cchString, pszAnswer);
+}
+
+__declspec(dllexport) void __cdecl MakeFolder(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    AnswerForFolder(cchString, ppStackTop, &MakeGameFolder);
+}
+
+__declspec(dllexport) void __cdecl SetFolderRights(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    AnswerForFolder(cchString, ppStackTop, &SetGameFolderRights);
+}
+
+__declspec(dllexport) void __cdecl FinalPath(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    char szPath[MAX_PATH];
+    char szFinal[MAX_PATH];
+    if (!Pop(ppStackTop, szPath, MAX_PATH)) {
+        Push(ppStackTop, cchString, "");
+        return;
+    }
+    Push(ppStackTop, cchString, ResolveLinks(szPath, szFinal) ? szFinal : szPath);
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 registry and ISO 9660 take, the files the keys name, the game's folder of files."""
 import os
 import re
+import struct
 import unicodedata
 
 from . import keys
@@ -130,7 +131,8 @@ def check_lengths(values):
         raise Fault("default_folder", "is %d characters long; below Program Files it may be %d "
                                       "(a folder of 200 with the game's files below it)"
                     % (len(values["default_folder"]), DEFAULT_FOLDER_LENGTH))
-    shortcut = "%s\\%s deinstallieren.lnk" % (values["start_menu_folder"], values["entry_name"])
+    name = max((l.setup_texts["uninstall_shortcut"] for l in values["languages"]), key=len)
+    shortcut = "%s\\%s.lnk" % (values["start_menu_folder"], name)
     if len(shortcut) > SHORTCUT_PATH_LENGTH:
         raise Fault("start_menu_folder", "with the uninstaller's shortcut (%s) is %d characters "
                                          "long; the Start menu takes %d"
@@ -209,6 +211,59 @@ def check_norvaly_names(values):
         raise Fault("mutex", "is the Norvaly setup's (%s)" % keys.NORVALY_SETUP_MUTEX)
 
 
+# What the picture keys' messages call a picture, and the other BMP headers by their size.
+PICTURE_NAMES = {"title_picture": "the title picture", "setup_side_picture": "the wizard's side picture",
+                 "setup_header_picture": "the wizard's header picture"}
+OTHER_BMP_HEADERS = {12: "an OS/2 1.x BITMAPCOREHEADER", 16: "an OS/2 2.x header", 64: "an OS/2 2.x header",
+                     52: "a BITMAPV2INFOHEADER", 56: "a BITMAPV3INFOHEADER", 108: "a BITMAPV4HEADER",
+                     124: "a BITMAPV5HEADER"}
+COMPRESSIONS = {1: "RLE8", 2: "RLE4", 3: "bit fields", 4: "JPEG", 5: "PNG", 6: "alpha bit fields"}
+# How to write a BMP that INSTALL.EXE (its own reader takes only this form) and the setup's
+# pages (Windows' LoadImage, from Windows 95 on) both show.
+HOW_TO_WRITE = ("write it uncompressed with a 40-byte BITMAPINFOHEADER, rows bottom-up, 1, 4, 8, "
+                "16, 24 or 32 bits per pixel; ImageMagick does with /usr/bin/convert IN "
+                "-compress None BMP3:OUT")
+
+
+def check_bmp(key, path, size):
+    """A BMP file of exactly size (width, height) pixels in the one form that both the
+    launcher and the setup show: a fault names what is wrong and how to write it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 18 or data[:2] != b"BM":
+        raise Fault(key, "names %s, which is not a BMP file" % path)
+    offset, header = struct.unpack_from("<II", data, 10)
+    if header != 40:
+        kind = OTHER_BMP_HEADERS.get(header, "a header of %d bytes" % header)
+        raise Fault(key, "names %s, a BMP with %s, which INSTALL.EXE cannot show: %s"
+                    % (path, kind, HOW_TO_WRITE))
+    if len(data) < 54:
+        raise Fault(key, "names %s, a BMP cut short in its header" % path)
+    width, height, planes, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    colours = struct.unpack_from("<I", data, 46)[0]
+    if compression != 0:
+        raise Fault(key, "names %s, a BMP compressed with %s, which INSTALL.EXE cannot show: %s"
+                    % (path, COMPRESSIONS.get(compression, "method %d" % compression), HOW_TO_WRITE))
+    if planes != 1 or bits not in (1, 4, 8, 16, 24, 32):
+        raise Fault(key, "names %s, a BMP of %d planes and %d bits per pixel, which INSTALL.EXE "
+                         "cannot show: %s" % (path, planes, bits, HOW_TO_WRITE))
+    if height < 0:
+        raise Fault(key, "names %s, a BMP stored top-down, which INSTALL.EXE cannot show: %s"
+                    % (path, HOW_TO_WRITE))
+    if (width, height) != size:
+        raise Fault(key, "names %s, which is %dx%d pixels; %s must be exactly %dx%d, the size it "
+                         "is shown at, since it is neither cropped nor scaled to fit"
+                    % (path, width, height, PICTURE_NAMES[key], size[0], size[1]))
+    if bits <= 8 and colours > 1 << bits:
+        raise Fault(key, "names %s, a BMP of %d bits per pixel with a table of %d colours"
+                    % (path, bits, colours))
+    table = colours or (1 << bits if bits <= 8 else 0)
+    rows = (width * bits + 31) // 32 * 4 * height
+    if offset < 54 + 4 * table or offset + rows > len(data):
+        raise Fault(key, "names %s, a BMP whose colour table or rows do not fit in its %d bytes"
+                    % (path, len(data)))
+
+
 def expand(settings, key, seen=()):
     """A text with the braces it names replaced by those values."""
     if key in seen:
@@ -234,39 +289,58 @@ def resolve(path, settings):
     for key in keys.REQUIRED:
         if key not in settings:
             raise Fault(key, "is missing")
-    for key, default in keys.TEXT_DEFAULTS.items():
-        settings.setdefault(key, (0, default))
-    values = {}
-    for key in list(keys.REQUIRED) + list(keys.TEXT_DEFAULTS):
-        values[key] = settings[key][1] if key in keys.LITERAL else expand(settings, key)
+    values = {key: settings[key][1] if key in keys.LITERAL else expand(settings, key)
+              for key in keys.REQUIRED}
+    for key in keys.REQUIRED:
         cp1252(key, values[key])
-        if key in keys.MULTILINE:
-            values[key] = values[key].replace("\\n", "\n")
-    for key in ("game", "publisher", "entry_name"):
-        check_name_part(key, values[key], "folder name")
-    check_folder("default_folder", values["default_folder"])
-    check_folder("start_menu_folder", values["start_menu_folder"])
-    check_lengths(values)
+    values["languages"] = resolve_languages(settings, values)
+    # The disc's texts are its first language's (a settings value stands for every language).
+    values.update(values["languages"][0].texts)
+    try:
+        for key in ("game", "publisher", "entry_name"):
+            check_name_part(key, values[key], "folder name")
+        check_folder("default_folder", values["default_folder"])
+        check_folder("start_menu_folder", values["start_menu_folder"])
+        check_lengths(values)
+    except Fault as fault:
+        first = values["languages"][0]
+        if fault.key in settings or fault.key not in first.defaults:
+            raise
+        raise Fault(fault.key, "%s (its default, %s, in %s)" % (fault.text, first.defaults[fault.key],
+                                                               first.path))
     check_program(values["program"])
     derived_names(settings, values)
     check_record_key(values["record_key"])
     check_mutex(values["mutex"])
     check_label(values["disc_label"])
     check_norvaly_names(values)
-    for key in list(keys.REQUIRED) + ["record_key"] + list(keys.TEXT_DEFAULTS):
+    for key in list(keys.REQUIRED) + ["record_key"] + list(keys.TEXT_KEYS):
         check_for_setup(key, values[key])
 
-    for key, default in keys.FILE_DEFAULTS.items():
-        given = key in settings
-        name = os.path.join(folder, settings[key][1]) if given else os.path.join(REPOSITORY, default)
+    if "readme" in settings:
+        name = os.path.join(folder, settings["readme"][1])
+        if not os.path.isfile(name):
+            raise Fault("readme", "names %s, which is not a file" % name)
+        values["readme"] = os.path.abspath(name)
+        check_build_path("readme", values["readme"])
+    else:
+        values["readme"] = None
+    # A picture the settings do not name is left to the art generator (None here).
+    for key, _, size in keys.PICTURES:
+        values[key] = None
+        if key not in settings:
+            continue
+        name = os.path.abspath(os.path.join(folder, settings[key][1]))
         if not os.path.isfile(name):
             raise Fault(key, "names %s, which is not a file" % name)
-        values[key] = os.path.abspath(name)
-        check_build_path(key, values[key])
-    for key, magic, what in keys.PICTURES:
-        with open(values[key], "rb") as f:
-            if f.read(len(magic)) != magic:
-                raise Fault(key, "names %s, which is not %s file" % (values[key], what))
+        check_build_path(key, name)
+        if size is not None:
+            check_bmp(key, name, size)
+        else:
+            with open(name, "rb") as f:
+                if f.read(4) != b"\0\0\1\0":
+                    raise Fault(key, "names %s, which is not an icon file" % name)
+        values[key] = name
 
     stand_in = settings.get("stand_in", (0, "no"))[1]
     if stand_in not in ("yes", "no"):
@@ -274,6 +348,102 @@ def resolve(path, settings):
     values["stand_in"] = stand_in == "yes"
     values["game_files"] = game_files(folder, settings, values)
     return values
+
+
+# The setup's own files, which its texts may name.
+SETUP_FILES = {"uninstaller": "UNSETUP.EXE", "log_file": "UNSETUP.LOG"}
+
+
+class LanguageTexts:
+    """One language of a disc, its texts resolved: the launcher's (texts), the setup's
+    (setup_texts, a value of the moment as RUN_VALUE % name in them) and README.TXT's
+    template (readme, lines; None where the settings name a template of their own)."""
+
+    def __init__(self, language, texts, setup_texts):
+        self.code = language.code
+        self.id = language.id
+        self.nsis = language.header["nsis"][1]
+        self.path = language.path
+        self.readme = language.readme
+        self.defaults = {key: text for key, (_, text) in language.launcher.items()}
+        self.texts = texts
+        self.setup_texts = setup_texts
+
+
+# A value of the moment in a setup's text, which only the setup's script puts in.
+RUN_VALUE = "\0%s\0"
+
+
+def resolve_languages(settings, values):
+    """The LanguageTexts of the languages the settings list, first the one a player gets
+    whose Windows language is none of them."""
+    from . import languages
+    codes = [code.strip() for code in settings.get("languages", (0, keys.DEFAULT_LANGUAGES))[1].split(",")]
+    if "" in codes:
+        raise Fault("languages", "must be a list of language codes with commas between: %r"
+                                 % settings["languages"][1])
+    for code in codes:
+        if codes.count(code) > 1:
+            raise Fault("languages", "names %s twice" % code)
+    resolved = []
+    for code in codes:
+        language = languages.load(code)
+        ids = [other.id for other in resolved]
+        if language.id in ids:
+            raise Fault("languages", "names two languages of Windows language id 0x%04X" % language.id)
+        merged = dict(settings)
+        for key, (line, text) in language.launcher.items():
+            merged.setdefault(key, (0, text))
+        texts = {}
+        for key in keys.LANGUAGE_LAUNCHER_KEYS:
+            try:
+                texts[key] = expand(merged, key)
+                cp1252(key, texts[key])
+            except Fault as fault:
+                if key in settings:
+                    raise
+                raise Fault(fault.key, "%s (its default in %s, line %d: %s)" % (
+                    fault.text, language.path, language.launcher[key][0], language.launcher[key][1]))
+            if key in keys.MULTILINE:
+                texts[key] = texts[key].replace("\\n", "\n")
+        if resolved:
+            texts.update((key, resolved[0].texts[key]) for key in keys.DISC_TEXTS)
+        setup_texts = {}
+        for key, run_values in keys.SETUP_TEXTS:
+            setup_texts[key] = expand_setup(language, key, run_values, dict(texts, **values))
+        resolved.append(LanguageTexts(language, texts, setup_texts))
+    return resolved
+
+
+def expand_setup(language, key, run_values, names, seen=()):
+    """A setup's text of a language with its braces put in: the settings' values and texts
+    (names), the other setup texts, the setup's own files, and RUN_VALUE markers for the
+    values of the moment (run_values) and for NSIS's "click Next" line; "\\n" as a line
+    break."""
+    line, text = language.setup[key]
+    if key in seen:
+        raise language.fault(line, key, "names itself through {%s}" % "}, {".join(seen))
+
+    def value_of(match):
+        name = match.group(1)
+        if name in run_values or name == "click":
+            return RUN_VALUE % name
+        if name in SETUP_FILES:
+            return SETUP_FILES[name]
+        if name in language.setup:
+            return expand_setup(language, name, run_values, names, seen + (key,))
+        if name in names and name not in keys.LITERAL - {"program"}:
+            return names[name].replace("&", "&&") if key in keys.SETUP_LABEL_TEXTS else names[name]
+        raise language.fault(line, key, "names {%s}, which it cannot name" % name)
+
+    if re.search(r"[{}]", re.sub(r"\{[^{}]*\}", "", text)):
+        raise language.fault(line, key, "has a brace that opens or closes no name")
+    expanded = re.sub(r"\{([^{}]*)\}", value_of, text).replace("\\n", "\n")
+    try:
+        cp1252(key, re.sub(r"\0[a-z_]*\0", "", expanded).replace("\n", ""))
+    except Fault as fault:
+        raise language.fault(line, key, fault.text)
+    return expanded
 
 
 def game_files(folder, settings, values):
@@ -307,7 +477,10 @@ def game_files(folder, settings, values):
             if not name.endswith("\\") and not os.path.isfile(path):
                 raise Fault("files", "holds %s, which is neither a file nor a folder" % relative)
             for part in relative.split("\\"):
-                check_name_part("files", part, "file name")
+                try:
+                    check_name_part("files", part, "file name")
+                except Fault as fault:
+                    raise Fault("files", "holds %s, whose name is refused: %s" % (relative, fault.text))
             cp1252("files", relative)
             check_for_setup("files", relative)
             # The setup takes folders of 200 characters and more: below one of those the

@@ -99,6 +99,15 @@ def settings_header(disc):
     ]
     rows += [("DISC_" + key.upper(), c_string(disc.texts[key]))
              for key in keys.texts_for(keys.LAUNCHER)]
+    rows.append(("DISC_NO_DIALOG_TEXT", c_string(disc.languages[0].texts["no_dialog_text"])))
+    # With more than one language the launcher chooses its texts at run time: each text in
+    # every language, in the order of the disc's languages, and their Windows language ids.
+    rows.append(("DISC_LANGUAGE_COUNT", str(len(disc.languages))))
+    if len(disc.languages) > 1:
+        rows.append(("DISC_LANGUAGE_IDS", ", ".join("0x%04X" % l.id for l in disc.languages)))
+        for key in keys.texts_for(keys.LAUNCHER) + ["no_dialog_text"]:
+            rows.append(("DISC_%s_BY_LANGUAGE" % key.upper(),
+                         ", ".join(c_string(l.texts[key]) for l in disc.languages)))
     lines = ["// The values of one disc, made by the build from its settings file; do not edit.",
              "#ifndef DISC_SETTINGS_H", "#define DISC_SETTINGS_H"]
     lines += ["#define %s %s" % row for row in rows]
@@ -107,16 +116,40 @@ def settings_header(disc):
 
 def resources_header(disc, output_folder):
     """DiscResources.h: the resource script's strings and file names."""
-    rows = [("DISC_RC_%s" % key.upper(), rc_string(disc.texts[key]))
-            for key in keys.texts_for(keys.RESOURCES)]
+    rows = []
     # Version values end in a zero of their own, as the resource compiler wants them.
     for name, text in (("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"])):
         rows.append(("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"'))
-    rows += [("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
-             ("DISC_RC_ICON_FILE", rc_string(disc.icon)),
-             ("DISC_RC_MANIFEST_FILE", rc_string(os.path.join(output_folder, "INSTALL.manifest")))]
+    rows += [("DISC_RC_GAME", rc_string(disc.game)),
+             ("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
+             ("DISC_RC_ICON_FILE", rc_string(disc.icon))]
+    # The project's own title picture comes with its larger copies (res/art/make_art.py).
+    if os.path.samefile(disc.title_picture, os.path.join(check.REPOSITORY, "res", "title.bmp")):
+        for scale in ("150", "200"):
+            rows.append(("DISC_RC_TITLE_PICTURE_%s_FILE" % scale,
+                         rc_string(os.path.join(check.REPOSITORY, "res", "title-%s.bmp" % scale))))
+    rows.append(("DISC_RC_MANIFEST_FILE", rc_string(os.path.join(output_folder, "INSTALL.manifest"))))
     lines = ["// The resource script's values of one disc, made by the build; do not edit."]
     lines += ["#define %s %s" % row for row in rows]
+    return "\n".join(lines + [""])
+
+
+def language_resources(disc):
+    """DiscLanguages.rc: the launcher's dialogs and strings (res/LauncherDialogs.rc) once per
+    language, each under its Windows language. A disc of one language keeps them under
+    English (US), as the launcher always had them."""
+    keys_here = [key for key in keys.texts_for(keys.RESOURCES) + list(keys.LAUNCHER_ONLY_TEXTS)
+                 if key != "no_dialog_text"]
+    lines = ["// The launcher's dialogs and strings in each of the disc's languages, made by "
+             "the build; do not edit."]
+    for language in disc.languages:
+        language_id = language.id if len(disc.languages) > 1 else 0x0409
+        lines.append("LANGUAGE 0x%02X, 0x%02X" % (language_id & 0x3FF, language_id >> 10))
+        lines += ["#define DISC_RC_%s %s" % (key.upper(), rc_string(
+                      language.texts[key].replace("&", "&&") if key in keys.RESOURCE_PREFIX_TEXTS
+                      else language.texts[key])) for key in keys_here]
+        lines.append('#include "LauncherDialogs.rc"')
+        lines += ["#undef DISC_RC_%s" % key.upper() for key in keys_here]
     return "\n".join(lines + [""])
 
 
@@ -126,12 +159,62 @@ def manifest(disc):
         return f.read().replace("@ASSEMBLY_NAME@", disc.assembly_name)
 
 
+# The setup's texts that its script names otherwise than by their keys in upper case.
+NSIS_TEXT_NAMES = {"uninstall_shortcut": "UNINSTALL_SHORTCUT_NAME"}
+
+
+def nsis_text(text):
+    """A setup's text as an NSIS string: line breaks as CR LF, the values of the moment as
+    the arguments of the text's macro, NSIS's "click Next" line as $_CLICK."""
+    quoted = nsis_string(text).replace("\n", "$\\r$\\n")
+    return re.sub("\0([a-z_]*)\0",
+                  lambda m: "$_CLICK" if m.group(1) == "click" else "${%s}" % m.group(1).upper(),
+                  quoted)
+
+
+def nsis_texts(disc):
+    """The setup's texts: each a define, or a macro that copies it into OUT with the values
+    of the moment it names; with more than one language, the language strings and a choice
+    by the language NSIS picked ($LANGUAGE), and DISC_LANGUAGES, which loads the languages
+    where the script loaded MUI2's."""
+    several = len(disc.languages) > 1
+    lines, language_strings = [], []
+    for key, run_values in keys.SETUP_TEXTS:
+        name = NSIS_TEXT_NAMES.get(key, key.upper())
+        if not run_values:
+            if several:
+                lines.append('!define %s "$(%s)"' % (name, name))
+                language_strings += ["  LangString %s %d %s" % (name, l.id, nsis_text(l.setup_texts[key]))
+                                     for l in disc.languages]
+            else:
+                lines.append("!define %s %s" % (name, nsis_text(disc.languages[0].setup_texts[key])))
+            continue
+        lines.append("!macro %s OUT %s" % (name, " ".join(v.upper() for v in run_values)))
+        if several:
+            for number, l in enumerate(disc.languages):
+                lines.append("  ${%s} $LANGUAGE = %d" % ("If" if number == 0 else "ElseIf", l.id))
+                lines.append("    StrCpy ${OUT} %s" % nsis_text(l.setup_texts[key]))
+            lines.append("  ${EndIf}")
+        else:
+            lines.append("  StrCpy ${OUT} %s" % nsis_text(disc.languages[0].setup_texts[key]))
+        lines.append("!macroend")
+    lines.append("!define VERSION_LANGUAGE %d" % disc.languages[0].id)
+    lines.append("!macro DISC_LANGUAGES")
+    lines += ["  !insertmacro MUI_LANGUAGE %s" % nsis_string(l.nsis) for l in disc.languages]
+    lines += language_strings
+    lines.append("!macroend")
+    return lines
+
+
 def nsis_defines(disc):
     """DiscSettings.nsh: the setup program's defines and the macros that install its files."""
     rows = [
         ("GAME", disc.game),
         ("PUBLISHER", disc.publisher),
         ("ENTRY_NAME", disc.entry_name),
+        # As the wizard's labels show them: "&" as "&&".
+        ("ENTRY_NAME_DA", disc.entry_name.replace("&", "&&")),
+        ("PUBLISHER_DA", disc.publisher.replace("&", "&&")),
         ("DEFAULT_FOLDER", disc.default_folder),
         ("MENU_FOLDER", disc.start_menu_folder),
         ("GAME_FILE", disc.program),
@@ -153,6 +236,7 @@ def nsis_defines(disc):
     lines = ["; The setup's values of one disc, made by the build from its settings file; do not edit."]
     lines += ["!define %s %s" % (name, nsis_string(text)) for name, text in rows]
     lines += ["!define %s %s" % (name, nsis_path(path)) for name, path in paths]
+    lines += nsis_texts(disc)
     lines.append("!macro DELETE_RECORD_PARENTS")
     lines += ["  DeleteRegKey /ifempty HKLM %s" % nsis_string(key) for key in disc.record_parents]
     lines.append("!macroend")
@@ -181,24 +265,33 @@ def nsis_defines(disc):
     return "\n".join(lines + [""])
 
 
-def cmake_values(disc):
-    """DiscSettings.cmake: the build's values (label, image name, pictures, the game's files)."""
-    rows = [
+def build_and_script_values(disc, stand_in):
+    """The values that the build and the scripts both take, with STAND_IN's two spellings."""
+    return [
         ("DISC_LABEL", disc.label),
         ("DISC_IMAGE_NAME", disc.image_name),
         ("DISC_GAME", disc.game),
+        ("DISC_PROGRAM", disc.program),
+        ("DISC_STAND_IN", stand_in[disc.stand_in]),
+    ]
+
+
+def cmake_values(disc):
+    """DiscSettings.cmake: the build's values (label, image name, pictures, the game's files)."""
+    rows = build_and_script_values(disc, {True: "ON", False: "OFF"}) + [
         ("DISC_PUBLISHER", disc.publisher),
         ("DISC_ENTRY_NAME", disc.entry_name),
-        ("DISC_PROGRAM", disc.program),
-        ("DISC_STAND_IN", "ON" if disc.stand_in else "OFF"),
         ("DISC_TITLE_PICTURE", disc.title_picture),
         ("DISC_ICON", disc.icon),
         ("DISC_SETUP_SIDE_PICTURE", disc.setup_side_picture),
         ("DISC_SETUP_HEADER_PICTURE", disc.setup_header_picture),
-        ("DISC_README_TEMPLATE", disc.readme_template),
+        ("DISC_README_TEMPLATE", disc.readme_template or ""),
     ]
     lines = ["# The build's values of one disc, made from its settings file; do not edit."]
     lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]
+    # The languages' files, whose texts the generated files hold.
+    lines.append("set(DISC_LANGUAGE_FILES %s)" % " ".join(cmake_string(l.path) for l in disc.languages))
+    lines.append("set(DISC_LANGUAGE_COUNT %d)" % len(disc.languages))
     lines.append("set(DISC_GAME_FILES %s)" % " ".join(cmake_string(s) for s in disc.file_sources))
     # The same files by their names in the game's folder, "/" between folders.
     names = [f.name.replace("\\", "/") for f in disc.files if not f.is_folder]
@@ -208,12 +301,7 @@ def cmake_values(disc):
 
 def shell_values(disc):
     """DiscSettings.env: the scripts' values, for bash's "source"."""
-    rows = [
-        ("DISC_LABEL", disc.label),
-        ("DISC_IMAGE_NAME", disc.image_name),
-        ("DISC_GAME", disc.game),
-        ("DISC_PROGRAM", disc.program),
-        ("DISC_STAND_IN", "yes" if disc.stand_in else "no"),
+    rows = build_and_script_values(disc, {True: "yes", False: "no"}) + [
         ("DISC_ENV_PREFIX", disc.env_prefix),
     ]
     rows += [("DISC_" + key.upper(), disc.texts[key]) for key in keys.texts_for(keys.SCRIPTS)]
@@ -228,14 +316,29 @@ def autorun(disc):
 
 
 def readme(disc):
-    """README.TXT from its template, in code page 1252 with CRLF lines: @key@ is the value of
-    a text key; a line "@RULE@" is a line of "=" as long as the line above it."""
-    try:
-        with open(disc.readme_template, encoding="utf-8") as f:
-            template = f.read().split("\n")
-    except UnicodeDecodeError:
-        raise check.Fault("readme", "names %s, which is not UTF-8" % disc.readme_template)
-    values = dict(disc.texts, game=disc.game, publisher=disc.publisher, program=disc.program)
+    """README.TXT, in code page 1252 with CRLF lines: the template of each language (or the
+    settings' own, in each language's texts), one after another. In a template @key@ is the
+    value of a text key; a line "@RULE@" is a line of "=" as long as the line above it."""
+    if disc.readme_template is not None:
+        try:
+            with open(disc.readme_template, encoding="utf-8") as f:
+                template, where = f.read().split("\n"), disc.readme_template
+        except UnicodeDecodeError:
+            raise check.Fault("readme", "names %s, which is not UTF-8" % disc.readme_template)
+    parts = []
+    for language in disc.languages:
+        if disc.readme_template is None:
+            template, where = language.readme, language.path + ", [readme]"
+        values = dict(language.texts, game=disc.game, publisher=disc.publisher,
+                      program=disc.program,
+                      uninstall_shortcut=language.setup_texts["uninstall_shortcut"])
+        parts.append(readme_text(template, where, values))
+    text = "\r\n".join(parts)
+    check.cp1252("readme", text.replace("\r\n", ""))
+    return text
+
+
+def readme_text(template, where, values):
     out = []
     for number, line in enumerate(template, 1):
         if line.strip() == "@RULE@":
@@ -245,15 +348,39 @@ def readme(disc):
                 key = match.group(1)
                 if key not in keys.README_VALUES:
                     raise check.Fault("readme", "line %d of %s names @%s@, which is not a text "
-                                                "of the settings" % (number, disc.readme_template, key))
+                                                "of the settings" % (number, where, key))
                 return values[key]
             line = re.sub(r"@([a-z_]+)@", value_of, line)
         out.append(line)
-    if out and out[-1] == "":
+    while out and out[-1] == "":
         out.pop()
-    text = "".join(line + "\r\n" for line in out)
-    check.cp1252("readme", text.replace("\r\n", ""))
-    return text
+    out = [part for line in out for part in wrapped(line)]
+    return "".join(line + "\r\n" for line in out)
+
+
+# README.TXT's lines stay within the 80 columns of a console and of Notepad's first window.
+README_COLUMNS = 80
+
+
+def wrapped(line):
+    """A line of more than 80 columns broken at its blanks; the lines that carry it on start
+    where its text does after a first column ("  Install    installiert ..."), or else
+    where the line itself starts. A word longer than the room stays whole."""
+    if len(line) <= README_COLUMNS:
+        return [line]
+    column = re.match(r"( *\S+(?: \S+)*  +)(?=\S)", line)
+    indent = " " * (len(column.group(1)) if column else len(line) - len(line.lstrip(" ")))
+    lead = len(line) - len(line.lstrip(" "))
+    words = line[lead:].split(" ")
+    out, current = [], line[:lead] + words[0]
+    for word in words[1:]:
+        if word and len(current) + 1 + len(word) > README_COLUMNS:
+            out.append(current.rstrip())
+            current = indent + word
+        else:
+            current += " " + word
+    out.append(current.rstrip())
+    return out
 
 
 def outputs(disc, output_folder):
@@ -262,6 +389,7 @@ def outputs(disc, output_folder):
     return {
         "DiscSettings.h": settings_header(disc).encode("ascii"),
         "DiscResources.h": resources_header(disc, output_folder).encode("ascii"),
+        "DiscLanguages.rc": language_resources(disc).encode("ascii"),
         "INSTALL.manifest": manifest(disc).encode("utf-8"),
         # With its byte order mark makensis reads it as UTF-8 whatever it is told.
         "DiscSettings.nsh": b"\xef\xbb\xbf" + nsis_defines(disc).encode("utf-8"),

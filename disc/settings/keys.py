@@ -29,59 +29,104 @@ LAUNCHER = "launcher"    # DiscSettings.h, the launcher's and the demo programs'
 RESOURCES = "resources"  # DiscResources.h, the resource script's strings
 SCRIPTS = "scripts"      # DiscSettings.env, the test scripts' values
 
-# The optional texts: (key, default, where else it goes). A default may name other values in
-# braces; so may a value given in the file. The launcher's and the resources' rows keep this
-# order in their headers.
+# The optional texts: (key, where else it goes). Their defaults are the first language's
+# (disc/languages/<code>.ini, [launcher]); a default may name other values in braces, and so
+# may a value given in the file, which then stands for every language. The launcher's and
+# the resources' rows keep this order in their headers.
 TEXTS = (
-    ("entry_name", "{game} Demo", ()),
-    ("default_folder", "{publisher}\\{game}", ()),
-    ("start_menu_folder", "{entry_name}", ()),
-    ("autorun_label", "{entry_name}", ()),
-    ("install_caption", "Install {game}", (LAUNCHER, RESOURCES, SCRIPTS)),
-    ("play_caption", "Play / Uninstall {game}", (LAUNCHER, RESOURCES, SCRIPTS)),
-    ("about_text", "Install Demo version of {game}", (LAUNCHER, RESOURCES)),
-    ("copyright", "Copyright \u00a9 2026 {publisher}. All rights reserved.", (LAUNCHER, RESOURCES)),
+    ("entry_name", ()),
+    ("default_folder", ()),
+    ("start_menu_folder", ()),
+    ("autorun_label", ()),
+    ("install_caption", (LAUNCHER, RESOURCES, SCRIPTS)),
+    ("play_caption", (LAUNCHER, RESOURCES, SCRIPTS)),
+    ("about_text", (LAUNCHER, RESOURCES)),
+    ("copyright", (LAUNCHER, RESOURCES)),
     # The About box's notice; "\n" (backslash, n) breaks its line.
-    ("about_notice", "\u00a9 2026 {publisher}.\\nAll rights reserved.", (RESOURCES,)),
-    ("installed_text", "{game} has been installed on your system - you will have to UnInstall "
-                       "it to change your installation.", (LAUNCHER,)),
-    ("install_error_caption", "{game} Install Error", (LAUNCHER,)),
-    ("game_deleted_text", "{game} wurde gel\u00f6scht - Sie m\u00fcssen das Programm neu "
-                          "installieren, um zu spielen.", (LAUNCHER,)),
-    ("play_error_caption", "{game} Play Error", (LAUNCHER,)),
-    ("uninstalled_text", "{game} wurde erfolgreich gel\u00f6scht.", (LAUNCHER,)),
-    ("uninstaller_caption", "{game} Uninstaller", (LAUNCHER,)),
-    ("already_running_text", "{game} Installation : Wurde bereits gestartet!", (LAUNCHER,)),
-    ("already_running_caption", "{game} Installer", (LAUNCHER, SCRIPTS)),
+    ("about_notice", (RESOURCES,)),
+    ("installed_text", (LAUNCHER,)),
+    ("install_error_caption", (LAUNCHER,)),
+    ("game_deleted_text", (LAUNCHER,)),
+    ("play_error_caption", (LAUNCHER,)),
+    ("uninstalled_text", (LAUNCHER,)),
+    ("uninstaller_caption", (LAUNCHER,)),
+    ("already_running_text", (LAUNCHER,)),
+    ("already_running_caption", (LAUNCHER, SCRIPTS)),
 )
-TEXT_DEFAULTS = {key: default for key, default, _ in TEXTS}
+TEXT_KEYS = tuple(key for key, _ in TEXTS)
+# The texts a disc has once, whatever its languages: the folders, the names of its entries
+# and its version information's notice come from the first language.
+DISC_TEXTS = ("entry_name", "default_folder", "start_menu_folder", "autorun_label", "copyright")
+
+# A language's file (disc/languages/<code>.ini): its [language] keys, the launcher's texts
+# that are no settings keys (its buttons, the About box's caption and menu item, the message
+# when no dialog can be made), and the setup's texts of [setup].
+LANGUAGE_KEYS = ("nsis", "id", "code_page")
+LAUNCHER_ONLY_TEXTS = ("install_button", "exit_button", "start_button", "uninstall_button",
+                       "about_caption", "about_menu", "ok_button", "no_dialog_text")
+LANGUAGE_LAUNCHER_KEYS = TEXT_KEYS + LAUNCHER_ONLY_TEXTS
+# The setup's texts, each with the values of the moment it names (a macro's arguments in the
+# setup's script); the others are plain texts.
+SETUP_TEXTS = (
+    ("uninstall_shortcut", ()),
+    ("welcome_title", ()), ("welcome_text", ()), ("finish_text", ()), ("start_game_text", ()),
+    ("setup_runs_text", ()), ("installed_text", ()), ("broken_text", ()),
+    ("entry_taken_text", ()), ("damaged_text", ()),
+    ("old_file_held_text", ("file",)), ("old_install_removed_detail", ("folder",)),
+    ("not_a_folder_text", ("folder",)), ("read_only_file_text", ("file",)),
+    ("others_files_text", ("folder", "entry")), ("too_long_text", ("folder",)),
+    ("dash_f_text", ("folder",)),
+    ("write_failed", ()), ("registry_failed_text", ()), ("folder_failed_text", ("folder",)),
+    ("file_failed_text", ("file",)), ("shortcuts_failed_text", ("folder",)),
+    ("rights_failed_text", ("folder",)),
+    ("arp_failed_text", ()), ("record_failed_text", ()), ("rolled_back", ()),
+    ("check_the_drive", ()),
+    ("no_log_switch_text", ("command_line",)), ("foreign_log_text", ("folder", "log")),
+    ("nothing_removed", ()), ("log_missing_text", ("log",)),
+    ("folder_stays_text", ("folder",)), ("not_recorded_text", ("folder",)),
+    ("held_game_text", ("file",)), ("held_other_file_text", ("file",)),
+    ("nothing_removed_detail", ()), ("not_all_removed_text", ("file",)),
+    ("not_setups_file_detail", ("file",)), ("not_setups_folder_detail", ("folder",)),
+    ("uninstall_busy_text", ()), ("reinstalled_text", ()), ("not_handed_over_text", ("folder",)),
+)
+# The setup's texts that its wizard shows in labels and buttons, where "&" marks the next
+# letter: the names put into them show "&" as "&&".
+SETUP_LABEL_TEXTS = {"welcome_title", "welcome_text", "finish_text", "start_game_text"}
+# The launcher's texts shown in controls where "&" marks the next letter (the About box's
+# notice; its other text is a static control without that): written with "&&".
+RESOURCE_PREFIX_TEXTS = {"about_notice"}
+SETUP_TEXT_KEYS = tuple(key for key, _ in SETUP_TEXTS)
+# NSIS's own language files, of which a language names one.
+NSIS_LANGUAGE_FOLDER = "/usr/share/nsis/Contrib/Language files"
+DEFAULT_LANGUAGES = "de"
 
 
 def texts_for(where):
     """The text keys that go to one generated file, in the order of TEXTS."""
-    return [key for key, _, places in TEXTS if where in places]
+    return [key for key, places in TEXTS if where in places]
 
 
 # Texts in which "\n" (backslash, n) is a line break: the About box's notice, which must not
 # wrap in its control.
 MULTILINE = {"about_notice"}
 
-# Files, relative to the settings file; the defaults are the project's own, relative to the
-# repository.
-FILE_DEFAULTS = {
-    "title_picture": "res/title.bmp",
-    "icon": "res/install.ico",
-    "setup_side_picture": "res/setup-side.bmp",
-    "setup_header_picture": "res/setup-header.bmp",
-    "readme": "disc/README.TXT.in",
-}
-# The pictures among them, with the first bytes of their kind of file.
-PICTURES = (("title_picture", b"BM", "a BMP"), ("setup_side_picture", b"BM", "a BMP"),
-            ("setup_header_picture", b"BM", "a BMP"), ("icon", b"\0\0\1\0", "an icon"))
+# The pictures: (key, the file the art generator makes when the settings name none, its size
+# in pixels, or None for the icon). The launcher draws the title picture one to one and the
+# wizard's pages show theirs at their controls' size, so each must be exactly that big.
+PICTURES = (
+    ("title_picture", "title.bmp", (554, 287)),
+    ("setup_side_picture", "setup-side.bmp", (164, 314)),
+    ("setup_header_picture", "setup-header.bmp", (150, 57)),
+    ("icon", "install.ico", None),
+)
+PICTURE_KEYS = {key for key, _, _ in PICTURES}
 
-OTHER_KEYS = ("files", "stand_in")
-KNOWN = set(REQUIRED) | set(DERIVED) | set(TEXT_DEFAULTS) | set(FILE_DEFAULTS) | set(OTHER_KEYS)
+# readme: README.TXT's template for every language, in place of the languages' own.
+OTHER_KEYS = ("files", "stand_in", "languages", "readme")
+KNOWN = (set(REQUIRED) | set(DERIVED) | set(TEXT_KEYS) | PICTURE_KEYS
+         | set(OTHER_KEYS))
 # Values that only a key's own check reads: braces in them are not placeholders.
-LITERAL = {"record_key", "mutex", "disc_label", "program", "files", "stand_in"} | set(FILE_DEFAULTS)
+LITERAL = ({"record_key", "mutex", "disc_label", "program", "files", "stand_in",
+            "languages", "readme"} | PICTURE_KEYS)
 # The values README.TXT's template may name.
-README_VALUES = set(TEXT_DEFAULTS) | {"game", "publisher", "program"}
+README_VALUES = set(TEXT_KEYS) | {"game", "publisher", "program", "uninstall_shortcut"}

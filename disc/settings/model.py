@@ -26,7 +26,10 @@ class Disc:
         self.mutex = values["mutex"]
         self.label = values["disc_label"]
         # Every text key's value, braces put in, by key (entry_name, default_folder, ...).
-        self.texts = {key: values[key] for key in keys.TEXT_DEFAULTS}
+        self.texts = {key: values[key] for key in keys.TEXT_KEYS}
+        # The disc's languages (check.LanguageTexts), the first the one a player gets whose
+        # Windows language is none of them.
+        self.languages = values["languages"]
         self.entry_name = self.texts["entry_name"]
         self.default_folder = self.texts["default_folder"]
         self.start_menu_folder = self.texts["start_menu_folder"]
@@ -36,6 +39,7 @@ class Disc:
         self.icon = values["icon"]
         self.setup_side_picture = values["setup_side_picture"]
         self.setup_header_picture = values["setup_header_picture"]
+        # README.TXT's template of the settings' own, or None: each language's.
         self.readme_template = values["readme"]
         self.stand_in = values["stand_in"]
 

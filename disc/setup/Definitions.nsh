@@ -20,14 +20,20 @@
 ; Beside it, "Install" is that setup's mark (InstallMark), by which an uninstaller knows that
 ; the install is still the one it was started for.
 ; The two shortcuts a setup always writes into the Start menu folder (MENU_FOLDER, for all
-; users):
+; users); the uninstaller's is named in the player's language (Texts.nsh):
 !define GAME_SHORTCUT "${ENTRY_NAME}.lnk"
-!define UNINSTALL_SHORTCUT "${ENTRY_NAME} deinstallieren.lnk"
+!define UNINSTALL_SHORTCUT "${UNINSTALL_SHORTCUT_NAME}.lnk"
 ; The launcher reads each record value into 256 bytes: 255 characters and the zero.
 !define MAX_VALUE_LENGTH 255
 ; "Uninstall" beyond its two folders: "\UNSETUP.EXE -f" and "\UNSETUP.LOG".
 !define VALUE_BEYOND_FOLDERS 27
 !define ERROR_ALREADY_EXISTS 183
+!define FILE_ATTRIBUTE_READONLY 1
+; Where the setup gives a folder of the game its rights (AsPlayer::MakeFolder and
+; SetFolderRights), it appends "<folder>|<the rights, in the system's text form>" and CRLF
+; to the file this variable names, when it is set: the record of what it asked the system
+; for, since only the system can show what a folder holds.
+!define RIGHTS_LOG_VARIABLE "${LOG_VARIABLE}_RIGHTS"
 
 ; The System plug-in (the setup's mutex, its own command line, the demo log's current
 ; directory) imports msvcrt.dll, which the first Windows 95 releases lack: there it does not

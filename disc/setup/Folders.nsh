@@ -139,8 +139,9 @@ Function CheckFolder
     Pop $1
   ${EndIf}
   StrCpy $3 ""
-  ; Not the root of a drive or a share, nor Windows' own folders, however written: the
-  ; uninstaller could not take the game away from there again. Nor a file of that name.
+  ; Not the root of a drive or a share, nor a folder that Windows or all programs share,
+  ; however written or linked: the uninstaller could not take the game away from there
+  ; again. Nor a file of that name.
   ${If} $1 != ""
     ${GetRoot} $1 $2
     ${If} $2 == $1
@@ -186,6 +187,32 @@ Function CheckFolder
     !insertmacro RECORD_LENGTH $2
     ${If} $2 > ${MAX_VALUE_LENGTH}
       !insertmacro TOO_LONG_TEXT $3 $1
+      Goto done
+    ${EndIf}
+  ${EndIf}
+
+  ; A file of the setup's name that someone made read-only is not the setup's to replace.
+  Push $1
+  Call ReadOnlySetupFile
+  Pop $2
+  ${If} $2 != ""
+    !insertmacro READ_ONLY_FILE_TEXT $3 $2
+    Goto done
+  ${EndIf}
+
+  ; A folder that is there, outside Program Files, where it can have rights, gets the game's
+  ; (TakeOverGameFolder) only when nothing in it is another's.
+  ${If} ${FileExists} "$1\*.*"
+    Push $1
+    Call GameFolderRights
+    Pop $2
+    ${If} $2 != ""
+      Push $1
+      Call OthersEntryIn
+      Pop $2
+      ${If} $2 != ""
+        !insertmacro OTHERS_FILES_TEXT $3 $1 $2
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 done:
@@ -343,25 +370,69 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-; 1 when the folder given (in its normal form) is the Windows folder or one of its system
-; folders (the system folder, on 64-bit Windows the 32-bit one, and the old 16-bit one),
-; else 0.
+; 1 when the folder given (in its normal form), as written or where its links lead, is a
+; folder that Windows and every program share: the Windows folder or any below it, Program
+; Files and its Common Files (both views on 64-bit Windows), ProgramData (the all-users
+; application data) and the folder of the users' profiles; else 0.
 Function IsSystemFolder
   Exch $0   ; the folder, then the result
-  Push $1   ; its short form
+  Push $1   ; where its links lead
+  AsPlayer::FinalPath $0
+  Pop $1
+  Push $0
+  Call IsSharedFolderAsWritten
+  Pop $0
+  ${If} $0 = 0
+  ${AndIf} $1 != ""
+    Push $1
+    Call IsSharedFolderAsWritten
+    Pop $0
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; IsSystemFolder for the folder as it is written (no link resolved).
+Function IsSharedFolderAsWritten
+  Exch $0   ; the folder, then the result
+  Push $1   ; a folder's short form
   Push $2
   Push $3   ; the result
+  Push $4   ; the folder, then each folder above it
+  Push $5   ; the folder of the users' profiles
   StrCpy $3 0
   StrCpy $1 ""
   ${If} ${FileExists} "$0\*.*"
     GetFullPathName /SHORT $1 $0
   ${EndIf}
-  !insertmacro IS_SAME_FOLDER $0 $WINDIR $1 $3 $2
-  !insertmacro IS_SAME_FOLDER $0 $SYSDIR $1 $3 $2
-  !insertmacro IS_SAME_FOLDER $0 "$WINDIR\System32" $1 $3 $2
-  !insertmacro IS_SAME_FOLDER $0 "$WINDIR\SysWOW64" $1 $3 $2
-  !insertmacro IS_SAME_FOLDER $0 "$WINDIR\System" $1 $3 $2
+  !insertmacro IS_SAME_FOLDER $0 $PROGRAMFILES $1 $3 $2
+  !insertmacro IS_SAME_FOLDER $0 $PROGRAMFILES64 $1 $3 $2
+  !insertmacro IS_SAME_FOLDER $0 $COMMONFILES $1 $3 $2
+  !insertmacro IS_SAME_FOLDER $0 $COMMONFILES64 $1 $3 $2
+  ; (All users': PROGRAM_START set the context.)
+  !insertmacro IS_SAME_FOLDER $0 $APPDATA $1 $3 $2
+  ReadRegStr $5 HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion\ProfileList" "ProfilesDirectory"
+  ${If} $5 != ""
+    ExpandEnvStrings $5 $5
+    !insertmacro IS_SAME_FOLDER $0 $5 $1 $3 $2
+  ${EndIf}
+  ${If} $PROFILE != ""
+    ${GetParent} $PROFILE $5
+    !insertmacro IS_SAME_FOLDER $0 $5 $1 $3 $2
+  ${EndIf}
+  ; The Windows folder, or a folder below it (the system folders among them).
+  StrCpy $4 $0
+  ${Do}
+    StrCpy $1 ""
+    ${If} ${FileExists} "$4\*.*"
+      GetFullPathName /SHORT $1 $4
+    ${EndIf}
+    !insertmacro IS_SAME_FOLDER $4 $WINDIR $1 $3 $2
+    ${GetParent} $4 $4
+  ${LoopUntil} $4 == ""
   StrCpy $0 $3
+  Pop $5
+  Pop $4
   Pop $3
   Pop $2
   Pop $1
@@ -433,18 +504,334 @@ Function NoteMadeFolder
   Pop $0
 FunctionEnd
 
-; The folder given, when it is not there: noted (NoteMadeFolder), then made.
+; The folder given, when it is not there: noted (NoteMadeFolder), then made; outside Program
+; Files with the game's rights from its first moment (AsPlayer::MakeFolder), so that no user
+; can change it between its making and its first file. Program Files' own folders pass on
+; rights of the same kind by themselves.
 Function MakeNotedFolder
   Exch $0   ; the folder
-  Push $1   ; the message
+  Push $1   ; the rights it was made with, then the message
   ${IfNot} ${FileExists} "$0\*.*"
     Push $0
     Call NoteMadeFolder
-    CreateDirectory $0
+    Push $0
+    Call IsInProgramFiles
+    Pop $1
+    ${If} $1 = 1
+      CreateDirectory $0
+    ${Else}
+      AsPlayer::MakeFolder $0
+      Pop $1
+      ${If} $1 != ""
+      ${AndIf} $1 != failed
+        Push "$0|$1"
+        Call RightsLog
+      ${EndIf}
+    ${EndIf}
     ${IfNot} ${FileExists} "$0\*.*"
       !insertmacro FOLDER_FAILED_TEXT $1 $0
       ${Fail} 5 $1
     ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; 1 when the folder given is below Program Files (either view on 64-bit Windows), else 0.
+Function IsInProgramFiles
+  Exch $0   ; the folder, then the result
+  Push $1   ; Program Files, then its length
+  Push $2   ; the folder's start
+  Push $3   ; which Program Files
+  Push $4   ; the result
+  StrCpy $4 0
+  ${ForEach} $3 0 1 + 1
+    ${If} $3 = 0
+      StrCpy $1 "$PROGRAMFILES\"
+    ${Else}
+      StrCpy $1 "$PROGRAMFILES64\"
+    ${EndIf}
+    StrLen $2 $1
+    StrCpy $2 $0 $2
+    ; (StrCmp without S: any case.)
+    ${If} $2 == $1
+      StrCpy $4 1
+    ${EndIf}
+  ${Next}
+  StrCpy $0 $4
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The rights a folder of the game gets in the folder given: "" below Program Files, on
+; Windows 95 to ME and on a file system without rights (FAT), else the rights in the
+; system's text form.
+Function GameFolderRights
+  Exch $0   ; the folder, then the result
+  Push $1
+  Push $0
+  Call IsInProgramFiles
+  Pop $1
+  ${If} $1 = 1
+    StrCpy $0 ""
+  ${Else}
+    AsPlayer::Rights $0
+    Pop $0
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Appends the line given and CRLF to the file RIGHTS_LOG_VARIABLE names, when it is set.
+Function RightsLog
+  Exch $0   ; the line
+  Push $1   ; the file's name, then the file
+  ClearErrors
+  ReadEnvStr $1 ${RIGHTS_LOG_VARIABLE}
+  ${IfNot} ${Errors}
+  ${AndIf} $1 != ""
+    ClearErrors
+    FileOpen $1 $1 a
+    ${IfNot} ${Errors}
+      FileSeek $1 0 END
+      FileWrite $1 "$0$\r$\n"
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; The first file of the setup's names in the folder given that is read-only, or "".
+Function ReadOnlySetupFile
+  Exch $0   ; the folder, then the result
+  Push $1   ; the index of a setup's file
+  Push $2   ; the file
+  Push $3   ; its attributes
+  Push $4   ; the result
+  StrCpy $4 ""
+  StrCpy $1 0
+  ${Do}
+    ${If} $1 = 0
+      StrCpy $2 ${UNINSTALLER}
+    ${ElseIf} $1 = 1
+      StrCpy $2 ${INSTALL_LOG}
+    ${Else}
+      IntOp $2 $1 - 2
+      Push $2
+      Call GameFile
+      Pop $2
+      ${If} $2 == ""
+        ${Break}
+      ${EndIf}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    StrCpy $2 "$0\$2"
+    ${If} ${FileExists} $2
+      ; Without the plug-in the attributes cannot be read: no file is taken for read-only.
+      StrCpy $3 ${NO_CALL}
+      System::Call 'kernel32::GetFileAttributesA(t r2) i .r3'
+      ${If} $3 == ${NO_CALL}
+        Pop $3
+        StrCpy $3 0
+      ${EndIf}
+      ${If} $3 <> -1
+        IntOp $3 $3 & ${FILE_ATTRIBUTE_READONLY}
+        ${If} $3 <> 0
+          StrCpy $4 $2
+          ${Break}
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+  ${Loop}
+  StrCpy $0 $4
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; 1 when the path given, relative to the game's folder, is a file a setup writes there.
+Function IsSetupFile
+  Exch $0   ; the path, then the result
+  Push $1   ; the index of a game's file
+  Push $2   ; its name
+  Push $3   ; the result
+  StrCpy $3 0
+  ${If} $0 == ${UNINSTALLER}
+  ${OrIf} $0 == ${INSTALL_LOG}
+    StrCpy $3 1
+  ${EndIf}
+  StrCpy $1 0
+  ${DoWhile} $3 = 0
+    Push $1
+    Call GameFile
+    Pop $2
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    ${If} $2 == $0
+      StrCpy $3 1
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  StrCpy $0 $3
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; One branch of IsGameFolder, whose path is in $0 and result in $1.
+!macro GAME_FOLDER_MATCH NAME
+  ${If} $0 == "${NAME}"
+    StrCpy $1 1
+  ${EndIf}
+!macroend
+
+; 1 when the path given, relative to the game's folder, is a folder of the game's files.
+Function IsGameFolder
+  Exch $0   ; the path, then the result
+  Push $1
+  StrCpy $1 0
+  !insertmacro FOR_EACH_GAME_FOLDER GAME_FOLDER_MATCH
+  StrCpy $0 $1
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The first entry in the folder given, or in one of the game's folders in it, that no setup
+; writes there (a file or folder of another's, as its full path), or "" when there is none.
+Function OthersEntryIn
+  Exch $R0  ; the folder, then the result
+  Push $R1  ; how many folders to read are on the stack
+  Push $R2  ; the folder being read, relative to $R0 ("" for $R0 itself)
+  Push $R3  ; the search
+  Push $R4  ; an entry's name
+  Push $R5  ; its path relative to $R0
+  Push $R6  ; the result
+  Push $R7  ; 1 for a setup's entry
+  StrCpy $R6 ""
+  Push ""
+  StrCpy $R1 1
+  ${DoWhile} $R1 > 0
+    Pop $R2
+    IntOp $R1 $R1 - 1
+    ${If} $R6 != ""
+      ${Continue}
+    ${EndIf}
+    StrCpy $R5 "$R0"
+    ${If} $R2 != ""
+      StrCpy $R5 "$R0\$R2"
+    ${EndIf}
+    FindFirst $R3 $R4 "$R5\*.*"
+    ${DoWhile} $R4 != ""
+      ${If} $R4 != "."
+      ${AndIf} $R4 != ".."
+        StrCpy $R5 $R4
+        ${If} $R2 != ""
+          StrCpy $R5 "$R2\$R4"
+        ${EndIf}
+        ${If} ${FileExists} "$R0\$R5\*.*"
+          Push $R5
+          Call IsGameFolder
+          Pop $R7
+          ${If} $R7 = 1
+            Push $R5
+            IntOp $R1 $R1 + 1
+          ${EndIf}
+        ${Else}
+          Push $R5
+          Call IsSetupFile
+          Pop $R7
+        ${EndIf}
+        ${If} $R7 = 0
+          StrCpy $R6 "$R0\$R5"
+          ${Break}
+        ${EndIf}
+      ${EndIf}
+      FindNext $R3 $R4
+    ${Loop}
+    FindClose $R3
+  ${Loop}
+  StrCpy $R0 $R6
+  Pop $R7
+  Pop $R6
+  Pop $R5
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Exch $R0
+FunctionEnd
+
+; One game's folder of TakeOverGameFolder, when it is there.
+!macro TAKE_OVER_GAME_FOLDER NAME
+  ${If} ${FileExists} "$INSTDIR\${NAME}\*.*"
+    Push "$INSTDIR\${NAME}"
+    Call SetGameFolderRights
+  ${EndIf}
+!macroend
+
+; The game's folder, when it is there and gets rights (GameFolderRights): CheckFolder let it
+; through because it holds nothing but the setup's files. Those go first, by name (the
+; game's program first: while a program holds it nothing else has gone), so that none stays
+; with rights or links someone else set on it; then the folder and the game's folders in it
+; get the game's rights, before the setup's first file.
+Function TakeOverGameFolder
+  Push $0   ; the rights, then a file
+  Push $1   ; the message
+  StrCpy $0 ""
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    Push $INSTDIR
+    Call GameFolderRights
+    Pop $0
+  ${EndIf}
+  ${If} $0 != ""
+    Delete "$INSTDIR\${GAME_FILE}"
+    ${If} ${FileExists} "$INSTDIR\${GAME_FILE}"
+      !insertmacro OLD_FILE_HELD_TEXT $1 "$INSTDIR\${GAME_FILE}"
+      ${Fail} 5 $1
+    ${EndIf}
+    Push 1
+    Call DeleteGameFiles
+    ${ForEach} $0 0 1 + 1
+      ${If} $0 = 0
+        StrCpy $1 "$INSTDIR\${UNINSTALLER}"
+      ${Else}
+        StrCpy $1 "$INSTDIR\${INSTALL_LOG}"
+      ${EndIf}
+      Delete $1
+      ${If} ${FileExists} $1
+        !insertmacro OLD_FILE_HELD_TEXT $1 $1
+        ${Fail} 5 $1
+      ${EndIf}
+    ${Next}
+    Push $INSTDIR
+    Call SetGameFolderRights
+    !insertmacro FOR_EACH_GAME_FOLDER TAKE_OVER_GAME_FOLDER
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; The folder given (which is there) gets the game's rights (AsPlayer::SetFolderRights),
+; recorded as MakeNotedFolder records them.
+Function SetGameFolderRights
+  Exch $0   ; the folder
+  Push $1   ; the rights, then the message
+  AsPlayer::SetFolderRights $0
+  Pop $1
+  ${If} $1 == failed
+    !insertmacro RIGHTS_FAILED_TEXT $1 $0
+    ${Fail} 5 $1
+  ${ElseIf} $1 != ""
+    Push "$0|$1"
+    Call RightsLog
   ${EndIf}
   Pop $1
   Pop $0

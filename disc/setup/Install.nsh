@@ -536,6 +536,7 @@ Section "${GAME}" SectionGame
   ${If} $PriorBroken = 1
     Call RemoveRecordAndEntry
   ${EndIf}
+  Call TakeOverGameFolder
   Push $INSTDIR
   Call MakeInstallFolders
   ; The folder the files go to and the shortcuts' working folder.

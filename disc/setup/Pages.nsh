@@ -11,6 +11,11 @@
 !define MUI_HEADERIMAGE
 !define MUI_HEADERIMAGE_RIGHT
 !define MUI_HEADERIMAGE_BITMAP "${HEADER_PICTURE}"
+; Each picture is stretched to its control, which grows with the page's font at a higher
+; resolution; at 96 pixels per inch that is its own size.
+!define MUI_HEADERIMAGE_BITMAP_STRETCH FitControl
+!define MUI_WELCOMEFINISHPAGE_BITMAP_STRETCH FitControl
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP_STRETCH FitControl
 !define MUI_ABORTWARNING
 !define MUI_CUSTOMFUNCTION_GUIINIT WizardStart
 

@@ -17,7 +17,7 @@ Function Fail
   Exch $1   ; the code
   StrCpy $0 "$0${ROLLED_BACK}"
   ${If} $1 = 5
-    StrCpy $0 "$0${CHECK_THE_DRIVE}"
+    StrCpy $0 "$0 ${CHECK_THE_DRIVE}"
   ${EndIf}
   !insertmacro TELL MB_ICONSTOP "$0"
   Call InstallRollback

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) and res/install.ico
-(icon 128), and the setup wizard's res/setup-side.bmp and res/setup-header.bmp.
+"""Builds the game's artwork: the launcher's res/title.bmp (bitmap 135) with its larger
+copies, res/install.ico (icon 128), and the setup wizard's res/setup-side.bmp and
+res/setup-header.bmp; or, given another game's names, the same four pictures lettered with
+them, into a folder of their own.
 
 The scene is painted in floating point here; ImageMagick is only asked for the
 anti-aliased text masks. Everything random comes from a fixed-seed generator,
@@ -95,11 +97,19 @@ def blur(src, w, h, sigma):
     return out
 
 
+def im_text(text):
+    """Text as ImageMagick's -annotate shows it literally: "%" starts an escape there and a
+    leading "@" names a file; "\\n" (backslash, n) stays a line break."""
+    text = text.replace("%", "%%")
+    return "\\" + text if text.startswith("@") else text
+
+
 def text_mask(text, font, size, x, y, kerning=0.0, gravity="North", w=W, h=H):
-    """Anti-aliased coverage (0..1) of a line of text over a whole w x h picture."""
+    """Anti-aliased coverage (0..1) of a line of text (or lines, split by "\\n") over a whole
+    w x h picture."""
     cmd = [CONVERT, "-size", "%dx%d" % (w, h), "xc:black", "-font", font,
            "-pointsize", str(size), "-kerning", str(kerning), "-fill", "white",
-           "-gravity", gravity, "-annotate", "%+d%+d" % (x, y), text, "-depth", "8", "gray:-"]
+           "-gravity", gravity, "-annotate", "%+d%+d" % (x, y), im_text(text), "-depth", "8", "gray:-"]
     raw = subprocess.run(cmd, check=True, stdout=subprocess.PIPE).stdout
     if len(raw) != w * h:
         sys.exit("unexpected mask size from %s" % CONVERT)
@@ -110,6 +120,61 @@ def mask_bounds(m, w=W):
     xs = [i % w for i, v in enumerate(m) if v > 0.5]
     ys = [i // w for i, v in enumerate(m) if v > 0.5]
     return min(xs), min(ys), max(xs), max(ys)
+
+
+def text_width(lettering):
+    """Width in pixels of a lettering (text, font, size, x, y, kerning) set on one wide line."""
+    text, font, size, _, _, kerning = lettering
+    probe = 4 * W
+    x0, _, x1, _ = mask_bounds(text_mask(text, font, size, 0, 0, kerning, w=probe, h=int(size * 3)), probe)
+    return x1 - x0 + 1
+
+
+def fitted(lettering, max_width, two_lines_below=0):
+    """The lettering at its own size, or as much smaller as it takes to be at most max_width
+    wide; a name that would have to shrink below two_lines_below points is split at the blank
+    nearest its middle into two lines instead. The top moves down by a third of what the size
+    loses, so the letters keep their middle. Whole points, so that every run gives the same."""
+    text, font, size, x, y, kerning = lettering
+
+    def shrunk(text):
+        s = size
+        lines = text.split("\\n")
+        while s > 6:
+            wide = max(text_width((line, font, s, x, y, kerning)) for line in lines)
+            if wide <= max_width:
+                break
+            s = max(6, min(s - 1, int(s * max_width / float(wide))))
+        return s
+
+    s = shrunk(text)
+    blanks = [i for i, ch in enumerate(text) if ch == " "]
+    if s < two_lines_below and blanks:
+        cut = min(blanks, key=lambda i: abs(len(text) - 2 * i - 1))
+        text = text[:cut] + "\\n" + text[cut + 1:]
+        s = shrunk(text)
+    if s == size:
+        return (text, font, size, x, y, kerning)
+    return (text, font, s, x, y + (size - s) // 3, kerning * s / float(size))
+
+
+def spaced(name):
+    """A small line's letters apart: "K A L M O R A", words three blanks apart."""
+    return "   ".join(" ".join(word) for word in name.split())
+
+
+class Names:
+    """What the pictures say: the game's name as the title, its publisher above it and DEMO
+    below it, and the name's first letter on the icon."""
+
+    def __init__(self, game, publisher):
+        self.title = game.upper()
+        self.publisher = spaced(publisher.upper())
+        self.demo = "D E M O"
+        self.initial = next((ch for ch in self.title if ch.isalnum()), "?")
+
+
+NORVALY = Names("Norvaly", "Kalmora")
 
 
 class Canvas:
@@ -383,6 +448,11 @@ def paint_windows(cv):
 TITLE_TEXT = ("NORVALY", FONT_BOLD, 80, 0, 32, 4)
 
 
+def title_lettering(names):
+    """The title picture's name: 80 points, smaller for a long name (two lines below 44)."""
+    return fitted((names.title,) + TITLE_TEXT[1:], 470, 44)
+
+
 def paint_title(cv, lettering=TITLE_TEXT, scale=1.0):
     """The gold title (text, font, size, x, y, kerning, as text_mask takes them) on any
     canvas; scale sizes its halo, rim and bevel to the lettering (1 at the 80 points of the
@@ -416,52 +486,59 @@ def paint_title(cv, lettering=TITLE_TEXT, scale=1.0):
     return y1
 
 
-def paint_small_lines(cv, title_bottom, pub=(13, 12), demo=(15, 12), rule_len=110, diamond=3.2):
-    """"K A L M O R A" above the title and "D E M O" below it between two rules.
-    pub is (size, top row) of the publisher line, demo (size, gap below the title)."""
+def paint_small_lines(cv, title_bottom, pub=(13, 12), demo=(15, 12), rule_len=110, diamond=3.2,
+                      names=NORVALY, s=1):
+    """The publisher's line ("K A L M O R A") above the title and "D E M O" below it between
+    two rules. pub is (size, top row) of the publisher line, demo (size, gap below the title);
+    the publisher's line shrinks to keep a twelfth of the width free at either side. s is the
+    picture's scale, by which every size, gap and blur of the lines grows."""
     w, h = cv.w, cv.h
-    # publisher line above the name
-    pub = text_mask("K A L M O R A", FONT_ROMAN, pub[0], 0, pub[1], w=w, h=h)
-    cv.screen(blur(pub, w, h, 2.0), (0.2, 0.3, 0.6))
+    # publisher line above the name, fitted at 1x and then grown with the picture
+    w1 = int(round(w / s))
+    size = fitted((names.publisher, FONT_ROMAN, pub[0], 0, 0, 0), w1 - 2 * max(8, w1 // 12))[2]
+    pub = text_mask(names.publisher, FONT_ROMAN, size * s, 0, pub[1] * s, w=w, h=h)
+    cv.screen(blur(pub, w, h, 2.0 * s), (0.2, 0.3, 0.6))
     cv.over([a * 0.85 for a in pub], hexc("#b8c4dc"))
     # DEMO below, between two fine rules ending in small diamonds
-    ty = title_bottom + demo[1]
-    demo = text_mask("D E M O", FONT_BOLD, demo[0], 0, ty, w=w, h=h)
+    ty = title_bottom + int(round(demo[1] * s))
+    demo = text_mask(names.demo, FONT_BOLD, demo[0] * s, 0, ty, w=w, h=h)
     dx0, dy0, dx1, dy1 = mask_bounds(demo, w)
     cy = (dy0 + dy1) / 2.0
     rule = [0.0] * (w * h)
     for side in (-1, 1):
-        start = (dx0 - 12) if side < 0 else (dx1 + 12)
-        for k in range(0, rule_len):
+        start = (dx0 - int(12 * s)) if side < 0 else (dx1 + int(12 * s))
+        length = int(rule_len * s)
+        for k in range(0, length):
             x = start + side * k
-            fade = 1.0 - k / float(rule_len)
-            for y in (int(cy), int(cy) + 1):
-                f = 1.0 - abs(y + 0.5 - (cy + 0.5))
+            fade = 1.0 - k / float(length)
+            for y in range(int(cy), int(cy) + int(2 * s)):
+                f = 1.0 - abs(y + 0.5 - (cy + 0.5)) / s
                 i = y * w + x
                 rule[i] = max(rule[i], clamp01(f) * fade)
         # diamond next to the word
-        dcx = start - side * 4
-        for y in range(int(cy) - 4, int(cy) + 6):
-            for x in range(int(dcx) - 5, int(dcx) + 6):
-                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) + 0.5)
+        dcx = start - side * 4 * s
+        for y in range(int(cy) - int(4 * s), int(cy) + int(6 * s)):
+            for x in range(int(dcx) - int(5 * s), int(dcx) + int(6 * s)):
+                a = clamp01(diamond - (abs(x + 0.5 - dcx) + abs(y + 0.5 - (cy + 0.5))) / s + 0.5)
                 i = y * w + x
                 rule[i] = max(rule[i], a)
-    cv.screen(blur(rule, w, h, 1.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(rule, w, h, 1.5 * s), (0.9, 0.5, 0.1))
     cv.over([a * 0.9 for a in rule], hexc("#e0a848"))
-    cv.screen(blur(demo, w, h, 2.5), (0.9, 0.5, 0.1))
+    cv.screen(blur(demo, w, h, 2.5 * s), (0.9, 0.5, 0.1))
     cv.over(demo, hexc("#f2dcaa"))
 
 
-def vignette(cv):
-    """Fade every edge to black: the picture sits on a black dialog."""
-    for y in range(H):
-        vy = smooth(0.0, 18.0, y) * (1.0 - smooth(244.0, 271.0, y))
+def vignette(cv, s=1):
+    """Fade every edge to black: the picture sits on a black dialog. s is the canvas's scale
+    against the 554x287 picture; the fades are measured in that picture's rows and columns."""
+    for y in range(cv.h):
+        vy = smooth(0.0, 18.0 * s, y) * (1.0 - smooth(244.0 * s, 271.0 * s, y))
         # the high sky keeps a trace at the sides, so the stars thin out instead of ending
-        trace = 0.15 * (1.0 - smooth(80.0, 140.0, y))
-        for x in range(W):
-            vx = smooth(0.0, 70.0, x) * smooth(0.0, 70.0, W - 1 - x)
+        trace = 0.15 * (1.0 - smooth(80.0 * s, 140.0 * s, y))
+        for x in range(cv.w):
+            vx = smooth(0.0, 70.0 * s, x) * smooth(0.0, 70.0 * s, cv.w - 1 - x)
             k = vy * (trace + (1.0 - trace) * vx)
-            i = y * W + x
+            i = y * cv.w + x
             cv.r[i] *= k
             cv.g[i] *= k
             cv.b[i] *= k
@@ -580,8 +657,10 @@ HEADER_W, HEADER_H = 150, 57
 HEADER_CROP = (27, 18, 500, 190)
 
 
-def side_picture():
-    title = text_mask(*SIDE_TITLE, w=SIDE_W, h=SIDE_H)
+def side_picture(names=NORVALY):
+    # 26 points, smaller for a long name (two lines below 18)
+    lettering = fitted((names.title,) + SIDE_TITLE[1:], SIDE_W - 14, 18)
+    title = text_mask(*lettering, w=SIDE_W, h=SIDE_H)
     # the side lettering's place in the landscape, for the stars to keep away from it
     mask = [0.0] * (W * H)
     for y in range(H):
@@ -597,8 +676,8 @@ def side_picture():
             else:
                 j = (y - SIDE_SKY) * W + SIDE_LEFT + x
                 cv.r[i], cv.g[i], cv.b[i] = land.r[j], land.g[j], land.b[j]
-    paint_small_lines(cv, paint_title(cv, SIDE_TITLE, 26 / 80.0), pub=(8, 13), demo=(9, 7),
-                      rule_len=30, diamond=2.6)
+    paint_small_lines(cv, paint_title(cv, lettering, lettering[2] / 80.0), pub=(8, 13),
+                      demo=(9, 7), rule_len=30, diamond=2.6, names=names)
     return cv
 
 
@@ -668,8 +747,37 @@ def median_cut(hist, n):
     return [tuple(int(round(v)) for v in inf[1]) for inf in info]
 
 
+def scale_up(src, s):
+    """The canvas resampled bilinearly (pixel centres on pixel centres) to s times its size,
+    rounded to whole pixels."""
+    w, h = int(src.w * s + 0.5), int(src.h * s + 0.5)
+    out = Canvas(w, h)
+
+    def taps(n, limit):
+        table = []
+        for o in range(n):
+            v = min(max((o + 0.5) / s - 0.5, 0.0), limit - 1.0)
+            k = min(int(v), limit - 2)
+            table.append((k, v - k))
+        return table
+    cols, rows = taps(w, src.w), taps(h, src.h)
+    for chan_src, chan_out in ((src.r, out.r), (src.g, out.g), (src.b, out.b)):
+        for y, (ky, fy) in enumerate(rows):
+            top, bottom = ky * src.w, (ky + 1) * src.w
+            base = y * w
+            for x, (kx, fx) in enumerate(cols):
+                a = chan_src[top + kx] + (chan_src[top + kx + 1] - chan_src[top + kx]) * fx
+                b = chan_src[bottom + kx] + (chan_src[bottom + kx + 1] - chan_src[bottom + kx]) * fx
+                chan_out[base + x] = a + (b - a) * fy
+    return out
+
+
+# ---------------------------------------------------------------- 256-colour reduction
+
+
 def quantise(cv, weight):
     """Palette of 256 (index 0 is pure black) and Floyd-Steinberg indices."""
+    W, H = cv.w, cv.h
     px = []
     for i in range(W * H):
         px.append((int(round(clamp01(cv.r[i]) * 255)), int(round(clamp01(cv.g[i]) * 255)),
@@ -732,7 +840,7 @@ def quantise(cv, weight):
 
 # ---------------------------------------------------------------- file writers
 
-def write_bmp(path, pal, idx):
+def write_bmp(path, pal, idx, W=W, H=H):
     stride = (W + 3) & ~3
     image = stride * H
     off = 14 + 40 + 256 * 4
@@ -858,8 +966,50 @@ def icon_image(grid):
     return head + table + bytes(xor) + bytes(mask)
 
 
-def write_ico(path):
-    images = [(32, icon_image(parse_icon(ICON32, 32))), (16, icon_image(parse_icon(ICON16, 16)))]
+# Where the shield's letter stands in each image: (left, top, width, height).
+ICON_LETTER_BOX = {32: (7, 6, 18, 14), 16: (3, 3, 10, 8)}
+
+
+def lettered_icon(art, size, initial):
+    """The shield of art with its N taken away (every letter, rim and shadow pixel inside the
+    letter's box painted navy) and initial drawn there instead: yellow where the letter
+    covers half a pixel or more, a black shadow below and to its right."""
+    grid = parse_icon(art, size)
+    left, top, w, h = ICON_LETTER_BOX[size]
+    for y in range(top, top + h + 1):
+        for x in range(left - 1, left + w + 1):
+            if grid[y][x] in (LETTERS["y"], LETTERS["o"], LETTERS["k"]):
+                grid[y][x] = LETTERS["n"]
+    # The letter at the largest whole size that fits its box, centred in it.
+    pt = 4 * h
+    while True:
+        mask = text_mask(initial, FONT_BOLD, pt, 0, 0, w=4 * size, h=4 * size)
+        x0, y0, x1, y1 = mask_bounds(mask, 4 * size)
+        if (x1 - x0 < w and y1 - y0 < h) or pt <= 4:
+            break
+        pt -= 1
+    dx = left + (w - (x1 - x0 + 1)) // 2 - x0
+    dy = top + (h - (y1 - y0 + 1)) // 2 - y0
+    on = set()
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if mask[y * 4 * size + x] >= 0.5:
+                on.add((x + dx, y + dy))
+    for x, y in on:
+        if (x + 1, y + 1) not in on and grid[y + 1][x + 1] == LETTERS["n"]:
+            grid[y + 1][x + 1] = LETTERS["k"]
+    for x, y in on:
+        grid[y][x] = LETTERS["y"]
+    return grid
+
+
+def write_ico(path, initial=None):
+    """The icon: the hand-drawn one, or its shield with initial in place of the N."""
+    if initial is None:
+        grids = [parse_icon(ICON32, 32), parse_icon(ICON16, 16)]
+    else:
+        grids = [lettered_icon(ICON32, 32, initial), lettered_icon(ICON16, 16, initial)]
+    images = [(len(grid), icon_image(grid)) for grid in grids]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for size, data in images:
@@ -872,45 +1022,77 @@ def write_ico(path):
 
 
 USAGE = """Usage: /usr/bin/python3 res/art/make_art.py [--help]
+       /usr/bin/python3 res/art/make_art.py --game NAME --publisher NAME FOLDER
 
-Makes the game's artwork anew and overwrites res/title.bmp, res/install.ico,
-res/setup-side.bmp and res/setup-header.bmp (about 12 seconds). Needs ImageMagick and
+Makes the game's artwork anew and overwrites res/title.bmp, res/title-150.bmp,
+res/title-200.bmp, res/install.ico, res/setup-side.bmp and res/setup-header.bmp (about 20
+seconds). With another game's names,
+writes the same four files, lettered with them, into FOLDER instead. Needs ImageMagick and
 the URW fonts (Debian packages imagemagick and fonts-urw-base35)."""
 
 
 def main():
-    # Nothing to choose: any argument but --help is refused before a file is overwritten.
+    # Any other argument is refused before a file is overwritten.
     args = sys.argv[1:]
     if args in (["--help"], ["-h"]):
         print(USAGE)
         return
-    if args:
+    folder, names, hand_drawn = RES, NORVALY, True
+    if len(args) == 5 and args[0] == "--game" and args[2] == "--publisher":
+        folder, names, hand_drawn = args[4], Names(args[1], args[3]), False
+        if not os.path.isdir(folder):
+            sys.exit("make_art: %s is not a folder" % folder)
+    elif args:
         sys.stderr.write("make_art: unknown option: %s\n\n%s\n" % (args[0], USAGE))
         sys.exit(2)
     if not os.path.exists(CONVERT):
         sys.exit("needs ImageMagick at %s (Debian package imagemagick)" % CONVERT)
     if not os.path.exists(FONT_BOLD):
         sys.exit("needs %s (Debian package fonts-urw-base35)" % FONT_BOLD)
-    land = landscape(star_avoidance(text_mask(*TITLE_TEXT)))
+    make_pictures(folder, names, hand_drawn)
+
+
+def make_pictures(folder, names, hand_drawn):
+    """The four pictures lettered with names, written into folder; the icon hand-drawn
+    (Norvaly's) or with the name's first letter."""
+    lettering = title_lettering(names)
+    scale = lettering[2] / 80.0
+    land = landscape(star_avoidance(text_mask(*lettering)))
     # the setup's header picture: the title picture without its two small lines, which would
     # be a few pixels high there
     head = land.copy()
     vignette(head)
-    paint_title(head)
-    write_bmp24(os.path.join(RES, "setup-header.bmp"), scale_down(head, HEADER_CROP, HEADER_W, HEADER_H))
-    write_bmp24(os.path.join(RES, "setup-side.bmp"), side_picture())
+    paint_title(head, lettering, scale)
+    write_bmp24(os.path.join(folder, "setup-header.bmp"), scale_down(head, HEADER_CROP, HEADER_W, HEADER_H))
+    write_bmp24(os.path.join(folder, "setup-side.bmp"), side_picture(names))
 
-    cv = land
-    vignette(cv)
-    paint_small_lines(cv, paint_title(cv))
+    # The project's own title comes with its larger copies; another game's is scaled by the
+    # launcher from its one picture.
+    for name, s in (TITLE_SCALES if hand_drawn else TITLE_SCALES[:1]):
+        write_title(os.path.join(folder, name), land, lettering, scale, names, s)
+    write_ico(os.path.join(folder, "install.ico"), None if hand_drawn else names.initial)
+
+
+# The title picture at the scales the launcher picks from by its dialog's size: 1x for 96
+# logical pixels per inch, 1.5x for 144 and 2x for 192.
+TITLE_SCALES = (("title.bmp", 1), ("title-150.bmp", 1.5), ("title-200.bmp", 2))
+
+
+def write_title(path, land, lettering, scale, names, s):
+    """The title picture at scale s: the landscape's soft painting resampled from 1x, the
+    fades and the lettering made at the larger size, so that the letters stay sharp."""
+    cv = land.copy() if s == 1 else scale_up(land, s)
+    vignette(cv, s)
+    text, font, size, x, y, kerning = lettering
+    scaled = (text, font, size * s, x * s, y * s, kerning * s)
+    paint_small_lines(cv, paint_title(cv, scaled, scale * s), names=names, s=s)
     # the title gets a larger say in the palette than the sky around it
-    weight = [1] * (W * H)
-    for y in range(20, 150):
-        for x in range(60, 500):
-            weight[y * W + x] = 4
+    weight = [1] * (cv.w * cv.h)
+    for y in range(int(20 * s), int(150 * s)):
+        for x in range(int(60 * s), int(500 * s)):
+            weight[y * cv.w + x] = 4
     pal, idx = quantise(cv, weight)
-    write_bmp(os.path.join(RES, "title.bmp"), pal, idx)
-    write_ico(os.path.join(RES, "install.ico"))
+    write_bmp(path, pal, idx, cv.w, cv.h)
 
 
 if __name__ == "__main__":

@@ -22,17 +22,19 @@ struct CFrameCase {
     const char* caption;
     DWORD style, exStyle;
     int cxUnits, cyUnits;
-    std::vector<CTemplateControl> buttons;
+    std::vector<CTemplateControl> controls;  // the buttons, then the title picture's place
 };
 
 const CFrameCase kFrameCases[] = {
     {"Install", false, kInstallCaption, 0x90C800C4, WS_EX_APPWINDOW, 369, 187,
      {{kInstallButton, kInstallText, 113, 169, 50, 14},
-      {kQuitButton, kQuitText, 207, 169, 50, 14}}},
+      {kQuitButton, kQuitText, 207, 169, 50, 14},
+      {kTitleControl, kTitleName, 0, 0, 369, 177}}},
     {"Play", true, kPlayCaption, 0x80C800C0, 0, 369, 206,
      {{kStartButton, kStartText, 93, 184, 50, 14},
       {kQuitButton, kQuitText, 225, 184, 50, 14},
-      {kUninstallButton, kUninstallText, 159, 184, 50, 14}}},
+      {kUninstallButton, kUninstallText, 159, 184, 50, 14},
+      {kTitleControl, kTitleName, 0, 0, 369, 177}}},
 };
 
 // The dialog's name in the test names.
@@ -78,13 +80,15 @@ TEST_P(DialogFrameTest, HasTheTemplatesSizeInTheMiddleOfTheWorkArea)
     EXPECT_EQ(m_dialog.ClassName(), CWindowFinder::kDialogClass);
     EXPECT_EQ(m_dialog.Caption(), frame.caption);
     CReferenceDialog reference(frame.style, frame.exStyle, frame.cxUnits, frame.cyUnits);
-    EXPECT_TRUE(HasTemplateLayout(m_dialog, reference, frame.buttons));
+    EXPECT_TRUE(HasTemplateLayout(m_dialog, reference, frame.controls));
     RECT rcWork;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0));
     EXPECT_TRUE(IsCentredIn(m_dialog.Rect(), rcWork));
     EXPECT_EQ(CWindow::Foreground(), m_dialog);
-    for (const CTemplateControl& button : frame.buttons)
-        EXPECT_TRUE(ShowsSystemColours(m_dialog.Control(button.id)));
+    for (const CTemplateControl& control : frame.controls) {
+        if (control.id != kTitleControl)
+            EXPECT_TRUE(ShowsSystemColours(m_dialog.Control(control.id)));
+    }
 }
 
 TEST_P(DialogFrameTest, TitlePictureRunsAcrossTheTopOnBlack)

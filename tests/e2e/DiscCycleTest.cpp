@@ -270,6 +270,57 @@ TEST_F(DiscCycleTest, WindowsIsTheOneTheRunAsksFor)
     EXPECT_EQ(reported, *wanted);
 }
 
+// The rights the setup asks for, from its record of them: outside Program Files each folder
+// it makes gets them from the call that makes it (the outer folder first, both before the
+// game's first file, which lies in the inner one); below Program Files, which passes on
+// rights of its own, none; on Windows 95 to ME, which keep no rights, none, and the install
+// succeeds all the same. (Wine keeps no descriptor: only a real Windows shows the folders'.)
+TEST_F(DiscCycleTest, FoldersOutsideProgramFilesGetAdministratorsOnlyRights)
+{
+    const std::string rightsLog = CFileSystem::Join(CaseFolder(), "rights.log");
+    Environment().Set(E2E_RIGHTS_LOG_VARIABLE, rightsLog);
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    ASSERT_TRUE(GetVersionExA(&version));
+    const bool bNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    const std::string kRights = "O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+    const std::string outer = "C:\\Spiele", folder = outer + "\\Norvaly";
+    ASSERT_TRUE(CFileSystem::DeleteTree(outer));
+
+    for (const std::string& target : {folder, DefaultGameFolder()}) {
+        SCOPED_TRACE(target);
+        DeleteFileA(rightsLog.c_str());
+        CProcess& setup = StartSetupFromDisc("/S /D=" + target);
+        ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
+        ASSERT_EQ(setup.ExitCode(), 0u);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(target));
+        std::string record;
+        CFileSystem::ReadAll(rightsLog, record);
+        std::vector<std::string> lines;
+        for (size_t nStart = 0, nEnd; (nEnd = record.find("\r\n", nStart)) != std::string::npos; nStart = nEnd + 2)
+            lines.push_back(record.substr(nStart, nEnd - nStart));
+        if (target == folder && bNT) {
+            // The game's own folders (the made-up disc's) follow, with the same rights.
+            ASSERT_GE(lines.size(), 2u) << record;
+            EXPECT_EQ(lines[0], outer + "|" + kRights);
+            EXPECT_EQ(lines[1], folder + "|" + kRights);
+            for (size_t i = 2; i < lines.size(); ++i) {
+                EXPECT_EQ(lines[i].substr(0, folder.size() + 1), folder + "\\") << lines[i];
+                EXPECT_EQ(lines[i].substr(lines[i].find('|')), "|" + kRights) << lines[i];
+            }
+        } else {
+            EXPECT_EQ(record, "") << (bNT ? "below Program Files" : "Windows 95 to ME");
+        }
+        std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
+        ASSERT_TRUE(quiet.has_value());
+        CProcess& unsetup = Start(target + "\\UNSETUP.EXE", *quiet, "C:\\");
+        ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+        EXPECT_EQ(unsetup.ExitCode(), 0u);
+        ASSERT_TRUE(WaitForUninstaller(target));
+        ExpectNothingLeft(target, target == folder ? outer : MadeFolder());
+    }
+}
+
 TEST_F(DiscCycleTest, InstallPlayUninstallFromTheDisc)
 {
     ASSERT_NO_FATAL_FAILURE(WalkTheCycle(DefaultGameFolder(), MadeFolder()));

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -530,6 +531,69 @@ const CFault kFaults[] = {
                 for (const char* name : {E2E_PROGRAM, "UNSETUP.EXE", "UNSETUP.LOG"})
                     EXPECT_FALSE(CFileSystem::Exists(CFileSystem::Join(place, name))) << place << " " << name;
         }
+    }},
+    {"SharedFoldersAsTargets", [](DiscFaultTest& test) {
+        // Folders that Windows and every program share, also through a link: refused (2),
+        // nothing written there. scripts/test.sh links C:\Windows-Verweis to the Windows folder.
+        char szWindows[MAX_PATH], szSystem[MAX_PATH], szProgramFiles[MAX_PATH];
+        ASSERT_NE(GetWindowsDirectoryA(szWindows, MAX_PATH), 0u);
+        ASSERT_NE(GetSystemDirectoryA(szSystem, MAX_PATH), 0u);
+        ASSERT_NE(ExpandEnvironmentStringsA("%ProgramFiles%", szProgramFiles, MAX_PATH), 0u);
+        const std::string windows = szWindows, system = szSystem;
+        std::vector<std::string> targets = {
+            szProgramFiles, "C:\\users", "C:\\ProgramData", windows + "\\Fonts", system + "\\drivers",
+            windows + "\\Neu\\Norvaly",
+        };
+        const std::string link = "C:\\Windows-Verweis";
+        if (CFileSystem::IsFolder(link))
+            targets.push_back(link + "\\Fonts");
+        else
+            std::cout << "[   INFO   ] no " << link << " (scripts/test.sh links it): no target through a link" << std::endl;
+        for (const std::string& target : targets) {
+            SCOPED_TRACE(target);
+            EXPECT_EQ(test.RunSetupFromDisc("/S /D=" + target), 2u);
+            DiscFaultTest::ExpectNoInstall(target);
+            EXPECT_FALSE(CFileSystem::Exists(target + "\\" E2E_PROGRAM));
+        }
+    }},
+    {"PlayersReadOnlyFilesInTheTarget", [](DiscFaultTest& test) {
+        // A read-only file of the player's under one of the setup's names: refused (2), kept.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        for (const char* name : {"UNSETUP.LOG", E2E_PROGRAM, "UNSETUP.EXE"}) {
+            SCOPED_TRACE(name);
+            const std::string file = folder + "\\" + name;
+            ASSERT_TRUE(CFileSystem::MakeFolders(folder));
+            ASSERT_TRUE(CFileSystem::WriteAll(file, "meins"));
+            ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+            EXPECT_EQ(test.RunSetupFromDisc("/S /D=" + folder), 2u);
+            std::string contents;
+            EXPECT_TRUE(CFileSystem::ReadAll(file, contents));
+            EXPECT_EQ(contents, "meins");
+            EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kUninstall).has_value());
+            ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+            ASSERT_TRUE(CFileSystem::DeleteTree(folder));
+        }
+    }},
+    {"PlayersFolderWithOtherFiles", [](DiscFaultTest& test) {
+        // A folder outside Program Files that holds files of another's cannot be given rights
+        // that only administrators may change without taking them from that file's owner:
+        // refused (2), the file kept. An empty one is taken (and given those rights).
+        const std::string folder = DiscFaultTest::kGameFolder;
+        const std::string notes = folder + "\\meine-notizen.txt";
+        ASSERT_TRUE(CFileSystem::MakeFolders(folder));
+        ASSERT_TRUE(CFileSystem::WriteAll(notes, "meine Notizen"));
+        EXPECT_EQ(test.RunSetupFromDisc("/S /D=" + folder), 2u);
+        DiscFaultTest::ExpectNoInstall(folder);
+        std::string contents;
+        EXPECT_TRUE(CFileSystem::ReadAll(notes, contents));
+        EXPECT_EQ(contents, "meine Notizen");
+        ASSERT_TRUE(DeleteFileA(notes.c_str()));
+        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
+        // The folder was there before: the uninstall leaves it, empty.
+        EXPECT_EQ(test.RunQuietUninstall(), 0u);
+        DiscFaultTest::ExpectNoInstall(folder);
+        EXPECT_TRUE(CFileSystem::IsFolder(folder));
+        ASSERT_TRUE(CFileSystem::DeleteTree(folder));
     }},
     {"SilentTargetAsGiven", [](DiscFaultTest& test) {
         // A quoted /D= means its folder; one that the setup cannot write exactly (a name

@@ -33,6 +33,10 @@ protected:
 TEST_F(PlayDialogTest, ButtonsStandInARowTabGoesInTemplateOrder)
 {
     std::vector<CControlInfo> buttons = m_dialog.Controls();
+    // The title picture's place is no button.
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](const CControlInfo& c) { return c.id == kTitleControl; }),
+                  buttons.end());
     std::sort(buttons.begin(), buttons.end(), [](const CControlInfo& a, const CControlInfo& b) {
         return a.rect.left < b.rect.left;
     });

@@ -32,6 +32,7 @@ pairs=(
   "uninstaller-message.png|PlayUninstallActionTest.UninstallRemovedWhileOpenIsFoundMissing-01-uninstalled.png"
   "help-failure.png|HelpFailureTest.FailureBoxIsBlackWithWhiteText_InstallDialog-01-help-failure.png"
   "minimised.png|Dialogs_DialogFrameTest.MinimisedShowsTheIconAndRestoresThePicture_Install-01-minimised.png"
+  "install-dialog-192dpi.png|Dialogs_ScreenResolutionTest.PictureGrowsWithTheDialog_InstallAt192-01-dialog.png"
   # The free space of drive C: ("Verfügbarer Speicher"), the build machine's, not the build's.
   "setup-wizard.png|DiscCycleTest.SetupWizardInstallsAndStartsTheGame-02-setup-wizard-folder.png|100,296 300,314"
   "setup-wizard-finish.png|DiscCycleTest.SetupWizardInstallsAndStartsTheGame-03-setup-wizard-finish.png"

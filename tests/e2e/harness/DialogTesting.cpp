@@ -1,5 +1,6 @@
 // Screen checks of the launcher's dialogs.
 #include "DialogTesting.h"
+#include "LauncherUi.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,11 +40,13 @@ bool Contains(const std::vector<RECT>& rects, int x, int y)
     return false;
 }
 
+// The controls that draw themselves: the title picture's place is left out, since the
+// dialog draws the picture there.
 std::vector<RECT> VisibleControls(const CWindow& dialog)
 {
     std::vector<RECT> controls;
     for (const CControlInfo& control : dialog.Controls())
-        if (control.visible)
+        if (control.visible && control.id != launcher::kTitleControl)
             controls.push_back(control.rectInParent);
     return controls;
 }
@@ -230,16 +233,40 @@ bool SetClientWidth(const CWindow& dialog, int cxClient)
 
 ::testing::AssertionResult ShowsWhiteTextOnBlack(const CWindow& text)
 {
+    return ShowsTextOn(text, kWhite, kBlack);
+}
+
+::testing::AssertionResult ShowsTextOn(const CWindow& text, COLORREF crText, COLORREF crBack)
+{
     CPixelBlock shown = CPixelBlock::GrabScreen(text.Rect());
     if (shown.IsEmpty())
         return ::testing::AssertionFailure() << "nothing to see of " << text;
-    size_t nBlack = shown.Count(kBlack), nWhite = shown.Count(kWhite);
+    size_t nBack = shown.Count(crBack), nText = shown.Count(crText);
     size_t nAll = static_cast<size_t>(shown.Width()) * shown.Height();
-    if (nWhite > 0 && nBlack > nWhite && nBlack + nWhite == nAll)
+    if (nText > 0 && nBack > nText && nBack + nText == nAll)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << text << ": of " << nAll << " pixels " << nBlack
-                                         << " are black, " << nWhite << " white, most common "
-                                         << Hex(shown.MostCommon());
+    return ::testing::AssertionFailure() << text << ": of " << nAll << " pixels " << nBack
+                                         << " are " << Hex(crBack) << ", " << nText << " "
+                                         << Hex(crText) << ", most common " << Hex(shown.MostCommon());
+}
+
+::testing::AssertionResult ShowsColourBelow(const CWindow& dialog, int yTop, COLORREF colour)
+{
+    RECT rcClient = dialog.ClientRectOnScreen();
+    rcClient.top += yTop;
+    CPixelBlock shown = CPixelBlock::GrabScreen(rcClient);
+    if (shown.IsEmpty())
+        return ::testing::AssertionFailure() << "nothing to see of " << dialog << " below row " << yTop;
+    std::vector<RECT> controls = VisibleControls(dialog);
+    size_t nOther = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            nOther += !Contains(controls, x, y + yTop) && shown.At(x, y) != colour;
+    if (nOther == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << dialog << ": " << nOther << " pixels below row " << yTop
+                                         << " beside the controls are not " << Hex(colour)
+                                         << ", most common " << Hex(shown.MostCommon());
 }
 
 std::optional<POINT> FindIcon(const CPixelBlock& shown, const CLauncherResources& resources,

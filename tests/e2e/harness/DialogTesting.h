@@ -63,6 +63,10 @@ bool SetClientWidth(const testkit::CWindow& dialog, int cxClient);
 ::testing::AssertionResult ShowsBlackAroundTheControls(const testkit::CWindow& dialog);
 // A static control with white text on black and nothing else.
 ::testing::AssertionResult ShowsWhiteTextOnBlack(const testkit::CWindow& text);
+// A static control with text of crText on crBack and nothing else.
+::testing::AssertionResult ShowsTextOn(const testkit::CWindow& text, COLORREF crText, COLORREF crBack);
+// The client area from row yTop down is colour wherever no control stands.
+::testing::AssertionResult ShowsColourBelow(const testkit::CWindow& dialog, int yTop, COLORREF colour);
 
 // Where in shown icon 128 appears, drawn from its cxImage image at cxDraw pixels square:
 // every pixel that the icon covers has the icon's colour there.

@@ -73,6 +73,8 @@
 
 // The demo programs' environment, named after the disc's label.
 #define E2E_LOG_VARIABLE E2E_ENV_PREFIX "_LOG"
+// The setup's record of the rights it gives the game's folders: "<folder>|<rights>" lines.
+#define E2E_RIGHTS_LOG_VARIABLE E2E_ENV_PREFIX "_LOG_RIGHTS"
 #define E2E_QUIET_VARIABLE E2E_ENV_PREFIX "_QUIET"
 #define E2E_TARGET_VARIABLE E2E_ENV_PREFIX "_TARGET"
 #define E2E_LOG_DRIVE_VARIABLE E2E_ENV_PREFIX "_LOG_DRIVE"

@@ -26,6 +26,9 @@ inline constexpr char kUninstallText[] = "&Uninstall";
 // Both dialogs end the launcher with this button.
 inline constexpr int kQuitButton = IDCANCEL;
 inline constexpr char kQuitText[] = "&Beenden";
+// The title picture's place in both main dialogs, named after the game for screen readers.
+inline constexpr int kTitleControl = 1003;
+inline constexpr char kTitleName[] = E2E_GAME;
 
 // The About box, opened by the last item of both dialogs' system menu.
 inline constexpr char kAboutCaption[] = "About Install";

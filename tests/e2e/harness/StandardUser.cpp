@@ -1,4 +1,4 @@
-// Loading uac-answers.dll into a running launcher: its path written into the launcher's
+// Loading a DLL of the tests into a running launcher: its path written into the launcher's
 // memory, and LoadLibraryA started there as a thread on it.
 #include "StandardUser.h"
 
@@ -10,20 +10,25 @@ namespace e2e {
 
 namespace {
 
-// uac-answers.dll lies beside the running test program.
-std::string AnswersDll()
+// A DLL beside the running test program.
+std::string DllBesideTests(const char* pszName)
 {
     char szModule[MAX_PATH];
     DWORD cch = GetModuleFileNameA(NULL, szModule, MAX_PATH);
     std::string path(szModule, cch < MAX_PATH ? cch : 0);
-    return path.substr(0, path.find_last_of('\\') + 1) + "uac-answers.dll";
+    return path.substr(0, path.find_last_of('\\') + 1) + pszName;
 }
 
 }  // namespace
 
 ::testing::AssertionResult AnswerAsStandardUser(const testkit::CProcess& launcher)
 {
-    const std::string dll = AnswersDll();
+    return LoadIntoLauncher(launcher, "uac-answers.dll");
+}
+
+::testing::AssertionResult LoadIntoLauncher(const testkit::CProcess& launcher, const char* pszDll)
+{
+    const std::string dll = DllBesideTests(pszDll);
     HANDLE hProcess = launcher.Handle();
     void* pRemote = VirtualAllocEx(hProcess, NULL, dll.size() + 1, MEM_COMMIT | MEM_RESERVE,
                                    PAGE_READWRITE);

@@ -14,6 +14,10 @@ namespace e2e {
 // consent prompt, and the event kShellAskedEvent is set once the shell has been asked.
 ::testing::AssertionResult AnswerAsStandardUser(const testkit::CProcess& launcher);
 
+// Loads pszDll, which lies beside the test program, into the launcher; it fails when the
+// DLL refuses to load (it found nothing to change).
+::testing::AssertionResult LoadIntoLauncher(const testkit::CProcess& launcher, const char* pszDll);
+
 inline constexpr char kShellAskedEvent[] = "NorvalyE2eShellAsked";
 
 }  // namespace e2e

@@ -1,5 +1,7 @@
 // Reads the parts of a 32-bit Windows program file that decide where it loads: the header
-// fields the loader compares with the system's version, and the functions it imports.
+// fields the loader compares with the system's version, and the functions it imports. Only
+// the Windows 95 check under Wine needs these; the build's steps and every other check read
+// and write PE headers with cpu486/peimage.py.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -20,6 +20,7 @@ import tempfile
 from collections import Counter
 
 import pecode  # cpu486/, on PYTHONPATH (the test tree sets it)
+import peimage
 
 
 def audit(path, shown):
@@ -42,7 +43,7 @@ def is_program_file(path):
     with open(path, 'rb') as f:
         head = f.read(4096)
     try:
-        pecode.PeFile(head + b'\0' * 4096)
+        peimage.PeFile(head + b'\0' * 4096)
     except (ValueError, struct.error):
         return False
     return True

@@ -12,19 +12,20 @@ import os
 import sys
 
 import pecode  # cpu486/, on PYTHONPATH (the test tree sets it)
+import peimage
 
 
 def main(argv):
     if len(argv) != 3:
         print(__doc__.split('\n\n')[1], file=sys.stderr)
         return 2
-    pe = pecode.PeFile(open(argv[1], 'rb').read())
+    pe = peimage.PeFile.read(argv[1])
     count = 0
     for insn, _ in pecode.beyond_486(pecode.instructions(argv[1])):
         at = pe.offset_of(insn.address - pe.image_base) + insn.opcode_at
         pe.data[at:at + 2] = b'\x0f\x0b'
         count += 1
-    open(argv[2], 'wb').write(pe.data)
+    pe.write(argv[2])
     print('%s: %d instructions made to fault' % (os.path.basename(argv[1]), count))
     return 0
 

@@ -58,11 +58,13 @@ TEST(Resources, DialogTemplatesHoldEveryFieldAsDesigned)
             { IDOK, kButton, "OK", 0x50030001, 178, 7, 32, 14 } } },
         { 102, true, 0x90C800C4, 0x00040000, 369, 187, "Install Norvaly", {
             { 1002, kButton, "&Install", 0x50010000, 113, 169, 50, 14 },
-            { IDCANCEL, kButton, "&Beenden", 0x50010000, 207, 169, 50, 14 } } },
+            { IDCANCEL, kButton, "&Beenden", 0x50010000, 207, 169, 50, 14 },
+            { 1003, kStatic, "Norvaly", 0x5000008D, 0, 0, 369, 177 } } },
         { 131, false, 0x80C800C0, 0, 369, 206, "Play / Uninstall Norvaly", {
             { 1000, kButton, "&Starten", 0x50010000, 93, 184, 50, 14 },
             { IDCANCEL, kButton, "&Beenden", 0x50010000, 225, 184, 50, 14 },
-            { 3, kButton, "&Uninstall", 0x50010000, 159, 184, 50, 14 } } },
+            { 3, kButton, "&Uninstall", 0x50010000, 159, 184, 50, 14 },
+            { 1003, kStatic, "Norvaly", 0x5000008D, 0, 0, 369, 177 } } },
     };
     for (const ExpectedDialog& e : dialogs) {
         SCOPED_TRACE("dialog " + std::to_string(e.wId));
@@ -129,6 +131,26 @@ TEST(Resources, TitlePictureIsThePackedDibOfTheDesign)
     EXPECT_EQ(0u, At<DWORD>(dib, 32));          // biClrUsed
     EXPECT_EQ(0u, At<DWORD>(dib, 36));          // biClrImportant
     EXPECT_EQ(40u + 256 * 4 + 159572, dib.size());
+}
+
+// Bitmaps 136 and 137: the title picture at 1.5 and 2 times its size, laid out as bitmap 135.
+TEST(Resources, LargerTitlePicturesArePackedDibsOfTheirScale)
+{
+    struct { WORD wId; LONG cx, cy; } const pictures[] = { { 136, 831, 431 }, { 137, 1108, 574 } };
+    for (const auto& e : pictures) {
+        SCOPED_TRACE("bitmap " + std::to_string(e.wId));
+        std::string dib = ResourceBytes(MAKEINTRESOURCEA(2), e.wId);
+        DWORD cbRows = ((e.cx + 3) & ~3) * e.cy;
+        ASSERT_EQ(40u + 256 * 4 + cbRows, dib.size());
+        EXPECT_EQ(40u, At<DWORD>(dib, 0));
+        EXPECT_EQ(e.cx, At<LONG>(dib, 4));
+        EXPECT_EQ(e.cy, At<LONG>(dib, 8));
+        EXPECT_EQ(1, At<WORD>(dib, 12));
+        EXPECT_EQ(8, At<WORD>(dib, 14));
+        EXPECT_EQ(0u, At<DWORD>(dib, 16));
+        EXPECT_EQ(cbRows, At<DWORD>(dib, 20));
+        EXPECT_EQ(0u, At<DWORD>(dib, 32));
+    }
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)

@@ -9,7 +9,10 @@
 # exactly one requestedExecutionLevel, asInvoker and uiAccess false; no element declaring
 # more than one namespace (XP SP2 and Server 2003 before SP1 fail on two); supportedOS for
 # Vista, 7, 8, 8.1 and 10/11, and no others; no dependency (common controls 6 would change
-# the buttons) and no DPI awareness; an assembly name of its own without "install".
+# the buttons); DPI awareness as one dpiAware true (Vista on) and one dpiAwareness
+# "PerMonitorV2, System" (10 1607 on), each in its own namespace, in windowsSettings of an
+# application element in asm.v3 (XP refuses application in asm.v1); an assembly name of its
+# own without "install".
 set -uo pipefail
 
 check() {
@@ -38,7 +41,13 @@ check() {
   done
   [ "$(count "//*[local-name()='supportedOS']")" = 5 ] || fail_because "supportedOS other than the five"
   [ "$(count "//*[local-name()='dependency' or local-name()='dependentAssembly']")" = 0 ] || fail_because "a dependency"
-  [ "$(count "//*[local-name()='dpiAware' or local-name()='dpiAwareness']")" = 0 ] || fail_because "DPI awareness"
+  local settings="/*/*[local-name()='application' and namespace-uri()='urn:schemas-microsoft-com:asm.v3']/*[local-name()='windowsSettings' and namespace-uri()='urn:schemas-microsoft-com:asm.v3']"
+  [ "$(count "//*[local-name()='dpiAware']")" = 1 ] && [ "$(count "//*[local-name()='dpiAwareness']")" = 1 ] ||
+    fail_because "not one dpiAware and one dpiAwareness"
+  [ "$(count "$settings/*[local-name()='dpiAware' and namespace-uri()='http://schemas.microsoft.com/SMI/2005/WindowsSettings' and normalize-space()='true']")" = 1 ] ||
+    fail_because "no dpiAware true (SMI/2005) in asm.v3 application/windowsSettings"
+  [ "$(count "$settings/*[local-name()='dpiAwareness' and namespace-uri()='http://schemas.microsoft.com/SMI/2016/WindowsSettings' and normalize-space()='PerMonitorV2, System']")" = 1 ] ||
+    fail_because "no dpiAwareness PerMonitorV2, System (SMI/2016) in asm.v3 application/windowsSettings"
   local name
   name=$(xmllint --xpath "string(/*/*[local-name()='assemblyIdentity']/@name)" "$file" 2>/dev/null)
   [ "$(count "/*/*[local-name()='assemblyIdentity' and namespace-uri()='urn:schemas-microsoft-com:asm.v1' and @type='win32' and @processorArchitecture='x86']")" = 1 ] ||
@@ -68,6 +77,13 @@ edits=(
   's|</assembly>|<dependency><dependentAssembly><assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls" version="6.0.0.0" processorArchitecture="x86" publicKeyToken="6595b64144ccf1df" language="*"/></dependentAssembly></dependency></assembly>|'
   's|</assembly>|<application xmlns="urn:schemas-microsoft-com:asm.v3"><windowsSettings><dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware></windowsSettings></application></assembly>|'
   's/name="[^"]*"/name="Kalmora.Norvaly.Installer"/'
+  's|<application xmlns="urn:schemas-microsoft-com:asm.v3">|<application>|'
+  's|<windowsSettings>|<windowsSettings xmlns="urn:schemas-microsoft-com:asm.v1">|'
+  '/<dpiAware /d'
+  's|>true</dpiAware>|>false</dpiAware>|'
+  's|SMI/2005/WindowsSettings">true|SMI/2016/WindowsSettings">true|'
+  's|PerMonitorV2, System|PerMonitor|'
+  '/<dpiAwareness /d'
 )
 status=0
 for i in "${!edits[@]}"; do

@@ -1,11 +1,13 @@
-// The plug-in that starts the game from the setup's finish page: which route it takes, and
-// the plug-in DLL started as NSIS calls it.
+// The setup's plug-in: which route the start of the game from the finish page takes, the
+// rights the game's folders get, and the plug-in DLL called as NSIS calls it.
+#include "disc/asplayer/FolderRights.h"
 #include "disc/asplayer/StartRoute.h"
 #include "tests/unit/install/StartedLog.h"
 #include <gtest/gtest.h>
 #include <nsis/pluginapi.h>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,128 @@ TEST(StartRouteTest, ThroughTheDesktopOnlyWhereItChangesTheRights)
         EXPECT_EQ(c.nDirectCalls, g_fake.nDirectCalls);
         EXPECT_EQ("C:\\Norvaly Demo\\qzdemo.exe", g_fake.file);
         EXPECT_EQ("C:\\Norvaly Demo", g_fake.directory);
+    }
+}
+
+// What the folder calls were asked, in order, and what they answer.
+struct FakeFolderSystem {
+    bool bKeepsRights = true;
+    bool bConverts = true;
+    bool bCreates = true;
+    bool bSets = true;
+    std::vector<std::string> calls;
+    std::string text;                     // the descriptor's text asked for
+    const void* pCreatedWith = nullptr;   // the descriptor CreateDirectory got
+    const void* pSetWith = nullptr;
+    int nLive = 0;                        // descriptors made and not freed
+};
+FakeFolderSystem g_folders;
+char g_descriptor[20];   // what the fake conversion hands out
+
+BOOL FakeKeepsRights(const char*) { g_folders.calls.push_back("keeps"); return g_folders.bKeepsRights; }
+BOOL FakeToDescriptor(const char* pszText, PSECURITY_DESCRIPTOR* ppDescriptor)
+{
+    g_folders.calls.push_back("convert");
+    g_folders.text = pszText;
+    if (!g_folders.bConverts)
+        return FALSE;
+    *ppDescriptor = g_descriptor;
+    ++g_folders.nLive;
+    return TRUE;
+}
+void FakeFree(PSECURITY_DESCRIPTOR pDescriptor)
+{
+    g_folders.calls.push_back("free");
+    EXPECT_EQ(static_cast<void*>(g_descriptor), pDescriptor);
+    --g_folders.nLive;
+}
+BOOL FakeCreate(const char* pszFolder, SECURITY_ATTRIBUTES* pAttributes)
+{
+    g_folders.calls.push_back(std::string("create ") + pszFolder);
+    if (pAttributes != nullptr) {
+        EXPECT_EQ(sizeof(SECURITY_ATTRIBUTES), pAttributes->nLength);
+        EXPECT_FALSE(pAttributes->bInheritHandle);
+        g_folders.pCreatedWith = pAttributes->lpSecurityDescriptor;
+    }
+    return g_folders.bCreates;
+}
+BOOL FakeSet(const char* pszFolder, PSECURITY_DESCRIPTOR pDescriptor)
+{
+    g_folders.calls.push_back(std::string("set ") + pszFolder);
+    g_folders.pSetWith = pDescriptor;
+    return g_folders.bSets;
+}
+const FolderSystem kFakeFolders = { &FakeKeepsRights, &FakeToDescriptor, &FakeFree, &FakeCreate, &FakeSet };
+
+// Program Files' own rights, in numeric SIDs: SYSTEM and Administrators full, Users read
+// and execute, passed on, and nothing from above.
+TEST(FolderRightsTest, TheGameFolderHasProgramFilesRights)
+{
+    EXPECT_STREQ("O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", kGameFolderRights);
+}
+
+// Made: with the descriptor in the call that makes the folder (no moment without it), or
+// plainly where no rights are kept; never without rights where they are kept.
+TEST(FolderRightsTest, AFolderIsMadeWithItsRights)
+{
+    const void* const kNone = nullptr;
+    struct Case {
+        const char* what;
+        bool bKeepsRights, bConverts, bCreates;
+        FolderRightsResult expected;
+        std::vector<std::string> calls;
+        const void* pCreatedWith;
+    };
+    const Case kCases[] = {
+        { "NT, NTFS", true, true, true, kWithRights,
+          { "keeps", "convert", "create C:\\Spiele", "free" }, g_descriptor },
+        { "NT, NTFS, the folder cannot be made", true, true, false, kRightsFailed,
+          { "keeps", "convert", "create C:\\Spiele", "free" }, g_descriptor },
+        { "NT, no descriptor from the text", true, false, true, kRightsFailed, { "keeps", "convert" }, kNone },
+        { "9x or FAT", false, true, true, kWithoutRights, { "keeps", "create C:\\Spiele" }, kNone },
+        { "9x or FAT, the folder cannot be made", false, true, false, kRightsFailed,
+          { "keeps", "create C:\\Spiele" }, kNone },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        g_folders = FakeFolderSystem();
+        g_folders.bKeepsRights = c.bKeepsRights;
+        g_folders.bConverts = c.bConverts;
+        g_folders.bCreates = c.bCreates;
+        EXPECT_EQ(c.expected, MakeGameFolder("C:\\Spiele", kFakeFolders));
+        EXPECT_EQ(c.calls, g_folders.calls);
+        EXPECT_EQ(c.pCreatedWith, g_folders.pCreatedWith);
+        EXPECT_EQ(0, g_folders.nLive);
+        if (c.bKeepsRights)
+            EXPECT_EQ(kGameFolderRights, g_folders.text);
+    }
+}
+
+TEST(FolderRightsTest, AFolderThatIsThereGetsItsRightsWhereRightsAreKept)
+{
+    struct Case {
+        const char* what;
+        bool bKeepsRights, bConverts, bSets;
+        FolderRightsResult expected;
+        std::vector<std::string> calls;
+    };
+    const Case kCases[] = {
+        { "NT, NTFS", true, true, true, kWithRights, { "keeps", "convert", "set C:\\Spiele\\Norvaly", "free" } },
+        { "NT, refused", true, true, false, kRightsFailed, { "keeps", "convert", "set C:\\Spiele\\Norvaly", "free" } },
+        { "NT, no descriptor", true, false, true, kRightsFailed, { "keeps", "convert" } },
+        { "9x or FAT", false, true, true, kWithoutRights, { "keeps" } },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        g_folders = FakeFolderSystem();
+        g_folders.bKeepsRights = c.bKeepsRights;
+        g_folders.bConverts = c.bConverts;
+        g_folders.bSets = c.bSets;
+        EXPECT_EQ(c.expected, SetGameFolderRights("C:\\Spiele\\Norvaly", kFakeFolders));
+        EXPECT_EQ(c.calls, g_folders.calls);
+        EXPECT_EQ(0, g_folders.nLive);
+        if (c.bConverts && c.bKeepsRights)
+            EXPECT_EQ(static_cast<const void*>(g_descriptor), g_folders.pSetWith);
     }
 }
 
@@ -150,6 +274,64 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
         ::Sleep(20);
     ::DeleteFileA(log.c_str());
     ::RemoveDirectoryA(folder.c_str());
+}
+
+// One of the plug-in's functions of one argument, called as NSIS calls it: its answer, and
+// nothing else left on the stack.
+std::string CallWithOne(const char* pszFunction, const std::string& argument)
+{
+    HMODULE hPlugin = ::LoadLibraryA(ASPLAYER_DLL);
+    if (hPlugin == nullptr)
+        return "(no plug-in)";
+    PluginFunction pfn = reinterpret_cast<PluginFunction>(reinterpret_cast<void*>(::GetProcAddress(hPlugin, pszFunction)));
+    std::string answer = "(no function)";
+    if (pfn != nullptr) {
+        char szVariables[kStringSize * 25] = {};
+        stack_t* pTop = nullptr;
+        Push(&pTop, "below");
+        Push(&pTop, argument);
+        pfn(nullptr, kStringSize, szVariables, &pTop, nullptr);
+        answer = Pop(&pTop);
+        EXPECT_EQ("below", Pop(&pTop));
+        EXPECT_EQ(nullptr, pTop);
+    }
+    ::FreeLibrary(hPlugin);
+    return answer;
+}
+
+// Under Wine (Windows NT, C: a file system with access lists, as Wine reports it) the
+// plug-in makes the folder with the game's rights and says so; a folder that is there
+// cannot be made again. (Wine keeps no descriptor a program sets: what the folder then
+// holds only a real Windows shows.)
+TEST(AsPlayerPluginTest, MakesAFolderWithTheGamesRights)
+{
+    char szTemp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, szTemp);
+    const std::string folder = std::string(szTemp) + "folder rights test";
+    ::RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(kGameFolderRights, CallWithOne("Rights", folder));
+    EXPECT_EQ(kGameFolderRights, CallWithOne("MakeFolder", folder));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(folder.c_str()));
+    EXPECT_EQ("failed", CallWithOne("MakeFolder", folder));
+    EXPECT_EQ(kGameFolderRights, CallWithOne("SetFolderRights", folder));
+    EXPECT_TRUE(::RemoveDirectoryA(folder.c_str()));
+    EXPECT_EQ("failed", CallWithOne("SetFolderRights", folder));
+}
+
+// A path through a link resolves to where it leads (the test's Windows folder stands for
+// both sides: Wine makes no links itself); the part that is not there is kept as given.
+TEST(AsPlayerPluginTest, FinalPathResolvesThePartThatIsThere)
+{
+    char szWindows[MAX_PATH];
+    ASSERT_NE(0u, ::GetWindowsDirectoryA(szWindows, MAX_PATH));
+    const std::string windows = szWindows;
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+        return text;
+    };
+    EXPECT_EQ(lower(windows + "\\Fonts"), lower(CallWithOne("FinalPath", windows + "\\Fonts")));
+    EXPECT_EQ(lower(windows + "\\Neu\\Norvaly"), lower(CallWithOne("FinalPath", windows + "\\Neu\\Norvaly")));
+    EXPECT_EQ("Q:\\Nirgends", CallWithOne("FinalPath", "Q:\\Nirgends"));
 }
 
 // Called with too few arguments (a script fault), the plug-in starts nothing and says so.

@@ -8,6 +8,7 @@ nothing written; a good file with a folder of the game's files in a subfolder, a
 made of it. Prints one line per fault and exits 1 on any.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -144,6 +145,21 @@ CASES = [
     ("a title picture that is not a BMP", added("title_picture = game/MURB.EXE"), END + 1,
      "title_picture", "not a BMP"),
     ("an icon that is not there", added("icon = art/murbeck.ico"), END + 1, "icon", "not a file"),
+    ("a title picture with ImageMagick's default V5 header", added("title_picture = art/v5.bmp"),
+     END + 1, "title_picture", "BITMAPV5HEADER, which INSTALL.EXE cannot show: write it uncompressed "
+                               "with a 40-byte BITMAPINFOHEADER"),
+    ("a title picture in RLE8", added("title_picture = art/rle8.bmp"), END + 1, "title_picture",
+     "compressed with RLE8"),
+    ("a header picture stored top-down", added("setup_header_picture = art/top-down.bmp"), END + 1,
+     "setup_header_picture", "top-down"),
+    ("a title picture one row too high", added("title_picture = art/554x288.bmp"), END + 1,
+     "title_picture", "554x288 pixels; the title picture must be exactly 554x287"),
+    ("a side picture far too big", added("setup_side_picture = art/800x400.bmp"), END + 1,
+     "setup_side_picture", "800x400 pixels; the wizard's side picture must be exactly 164x314"),
+    ("a title picture of 2 bits per pixel", added("title_picture = art/2bit.bmp"), END + 1,
+     "title_picture", "2 bits per pixel"),
+    ("a title picture whose rows are cut short", added("title_picture = art/short.bmp"), END + 1,
+     "title_picture", "rows do not fit"),
     ("a text that names an unknown value", added("install_caption = Install {gamer}"), END + 1,
      "install_caption", "{gamer}"),
     ("a text whose brace closes nothing", added("play_caption = Play } {game}"), END + 1,
@@ -153,6 +169,15 @@ CASES = [
      "entry_name", "names itself"),
     ("a README template naming an unknown text", added("readme = bad-readme.in"), END + 1,
      "readme", "@colour@"),
+    ("a language without a file of texts", added("languages = de, xx"), END + 1, "languages",
+     "no file of texts"),
+    ("a language named twice", added("languages = en, de, en"), END + 1, "languages",
+     "names en twice"),
+    ("an empty place in the list of languages", added("languages = de,,en"), END + 1,
+     "languages", "commas between"),
+    ("a text that names an unknown value, in English too", added("languages = en",
+                                                                 "about_text = {gamer}"),
+     END + 2, "about_text", "{gamer}"),
 
 ]
 # (what is wrong, a file put into the good disc's files folder, part of the message): each
@@ -173,11 +198,40 @@ FILE_CASES = [
     ("a game's folder that is a link", ("link", os.path.join("..", "art"), "Bilder"), "symbolic link"),
     ("a game's file too deep below a long install folder",
      os.path.join("Daten", "Karten", "x" * 42 + ".dat"), "more than 55 characters"),
-    ("a game's file whose name Windows refuses", "Karte?.map", "file name cannot hold"),
+    ("a game's file whose name Windows refuses", "Karte?.map", "holds Karte?.map, whose name is refused"),
 ]
 
 
+def bmp(width, height, bits=8, header=40, compression=0, cut=0):
+    """A BMP file: a header of the given size (40 or larger, the rest zeros), a full colour
+    table for 8 bits or less, zero rows; a negative height is top-down; cut bytes short."""
+    colours = 1 << bits if bits <= 8 else 0
+    rows = (width * bits + 31) // 32 * 4 * abs(height)
+    offset = 14 + header + 4 * colours
+    info = struct.pack("<IiiHHIIiiII", header, width, height, 1, bits, compression, rows,
+                       2834, 2834, 0, 0) + bytes(header - 40)
+    data = struct.pack("<2sIHHI", b"BM", offset + rows, 0, 0, offset) + info + bytes(4 * colours + rows)
+    return data[:len(data) - cut]
+
+
+# The pictures the cases name, in the fixture's art/.
+PICTURES = {"title.bmp": bmp(554, 287), "v5.bmp": bmp(554, 287, 24, header=124),
+            "rle8.bmp": bmp(554, 287, compression=1), "top-down.bmp": bmp(150, -57, 24),
+            "554x288.bmp": bmp(554, 288), "800x400.bmp": bmp(800, 400, 24),
+            "2bit.bmp": bmp(554, 287, 2), "short.bmp": bmp(554, 287, cut=100)}
+
+
+def bmp_size(path):
+    with open(path, "rb") as f:
+        data = f.read(26)
+    return data[:2], struct.unpack_from("<ii", data, 18)
+
+
 def make_fixture(folder, lines, raw=None):
+    os.makedirs(os.path.join(folder, "art"))
+    for name, data in PICTURES.items():
+        with open(os.path.join(folder, "art", name), "wb") as f:
+            f.write(data)
     game = os.path.join(folder, "game")
     os.makedirs(os.path.join(game, "Daten", "Karten"))
     for name, data in (("MURB.EXE", b"MZ"), ("LIESMICH.TXT", b"Hallo"),
@@ -209,6 +263,116 @@ def run(path, output):
     return subprocess.run([sys.executable, TOOL, path, output], capture_output=True, text=True)
 
 
+def words(text):
+    return set(re.findall(r"[A-Za-z\u00c0-\u00ff]{4,}", text))
+
+
+# The words of the German texts that are not German: the names of the disc's programs and
+# files, and the launcher's English texts that the German disc keeps.
+NOT_GERMAN = {"AUTORUN", "About", "Copyright", "Demo", "Error", "INSTALL", "Install",
+              "Installation", "Installer", "Play", "README", "RULE", "SETUP", "Setup",
+              "UnInstall", "Uninstall", "Uninstaller", "Windows", "been", "change", "have",
+              "installation", "installed", "reserved", "rights", "system", "version", "will",
+              "your"}
+
+
+def german_words():
+    """The words of the German texts (the values of de.ini and its README), but those in
+    NOT_GERMAN: what an English disc must not show anywhere."""
+    texts, section = [], None
+    with open(os.path.join(REPOSITORY, "disc", "languages", "de.ini"), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if section == "readme":
+                texts.append(line)
+            elif line.strip().startswith("["):
+                section = line.strip()[1:-1]
+            elif "=" in line and not line.lstrip().startswith(";") and section != "language":
+                texts.append(line.split("=", 1)[1])
+    return words(re.sub(r"\{[a-z_]*\}|@[a-z_]*@|\\n", " ", "\n".join(texts))) - NOT_GERMAN
+
+
+def check_languages():
+    """An English disc holds none of the German texts' words in what the player reads (the
+    launcher's texts and resources, the setup's texts, AUTORUN.INF and README.TXT); a disc
+    of German and English holds each language's texts under its own language id, German
+    first."""
+    faults = []
+    german = german_words()
+    if not {"Ordner", "deinstallieren", "Beenden", "gelöscht"} <= german:
+        faults.append("the German words to look for lack some: %s" % sorted(german)[:20])
+    read_as = {"DiscSettings.h": "ascii", "DiscLanguages.rc": "ascii",
+               "DiscSettings.nsh": "utf-8-sig", "AUTORUN.INF": "cp1252", "README.TXT": "cp1252"}
+    for languages in ("en", "de, en"):
+        with tempfile.TemporaryDirectory() as folder:
+            path = make_fixture(folder, added("languages = " + languages))
+            output = os.path.join(folder, "out")
+            result = run(path, output)
+            if result.returncode != 0:
+                faults.append("a disc of %s is refused: %s" % (languages, result.stderr.strip()))
+                continue
+            made = {}
+            for name, encoding in read_as.items():
+                with open(os.path.join(output, name), encoding=encoding) as f:
+                    # The C and resource strings' code page 1252 bytes as octal escapes.
+                    made[name] = re.sub(r"\\([0-7]{3})",
+                                        lambda m: bytes([int(m.group(1), 8)]).decode("cp1252"), f.read())
+            if languages == "en":
+                for name, text in made.items():
+                    # The strings of the generated sources, but for the registry's keys (the
+                    # settings' own, not read by the player).
+                    if name.startswith("Disc"):
+                        text = "\n".join(line for line in text.splitlines()
+                                         if not re.search(r"RECORD|_KEY", line))
+                        text = "\n".join(re.findall(r'"[^"\n]*"', text))
+                    found = sorted(words(text) & german)
+                    if found:
+                        faults.append("the English disc's %s holds German: %s" % (name, found))
+                for text in ('!insertmacro MUI_LANGUAGE "English"', "Uninstall M\u00fcrbeck Demo",
+                             "E&xit", "&Play"):
+                    if text not in made["DiscSettings.nsh"] + made["DiscLanguages.rc"]:
+                        faults.append("the English disc lacks %r" % text)
+            else:
+                nsh, rc = made["DiscSettings.nsh"], made["DiscLanguages.rc"]
+                for text in ('LangString WELCOME_TITLE 1031 "Willkommen bei M\u00fcrbeck"',
+                             'LangString WELCOME_TITLE 1033 "Welcome to M\u00fcrbeck"',
+                             "${If} $LANGUAGE = 1031", '!define UNINSTALL_SHORTCUT_NAME "$(UNINSTALL_SHORTCUT_NAME)"'):
+                    if text not in nsh:
+                        faults.append("the disc of German and English lacks %r in its setup" % text)
+                blocks = re.split(r"^LANGUAGE ", rc, flags=re.M)[1:]
+                if [b.split("\n", 1)[0] for b in blocks] != ["0x07, 0x01", "0x09, 0x01"] or \
+                        '"&Beenden"' not in blocks[0] or '"E&xit"' not in blocks[1]:
+                    faults.append("the launcher's resources are not German, then English: %r" % rc[:300])
+                if "DISC_LANGUAGE_IDS 0x0407, 0x0409" not in made["DiscSettings.h"]:
+                    faults.append("DiscSettings.h lacks the languages' ids")
+                readme = made["README.TXT"]
+                if not (0 < readme.find("Installieren") < readme.find("Installing")):
+                    faults.append("README.TXT is not German, then English")
+    return faults
+
+
+def check_ampersands():
+    """A publisher's "&" shows as "&" where a control would take it for a marked letter:
+    doubled in the About box's notice, the wizard's bottom line and its welcome page, kept
+    single in the message boxes' texts and in the folder."""
+    faults = []
+    with tempfile.TemporaryDirectory() as folder:
+        path = make_fixture(folder, with_value("publisher", "Haldane & S\u00f6hne"))
+        output = os.path.join(folder, "out")
+        result = run(path, output)
+        if result.returncode != 0:
+            return ["a publisher with & is refused: %s" % result.stderr.strip()]
+        with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
+            nsh = f.read().splitlines()
+        with open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii") as f:
+            rc = f.read().splitlines()
+        for where, lines, row in (
+                ("the About box's notice", rc,
+                 '#define DISC_RC_ABOUT_NOTICE "\\251 2026 Haldane && S\\366hne.\\nAll rights reserved."'),
+                ("the wizard's bottom line", nsh, '!define PUBLISHER_DA "Haldane && S\u00f6hne"'),
+                ("the folder", nsh, '!define DEFAULT_FOLDER "Haldane & S\u00f6hne\\M\u00fcrbeck"')):
+            if row not in lines:
+                faults.append("%s: no line %s" % (where, row))
+    return faults
 def generate(folder, lines, extra=()):
     """The files made of a fixture with LINES (and files EXTRA put into its game): {name: bytes},
     or the refusal's text."""
@@ -219,7 +383,9 @@ def generate(folder, lines, extra=()):
     result = run(path, output)
     if result.returncode != 0:
         return result.stderr.strip()
-    return {name: open(os.path.join(output, name), "rb").read() for name in os.listdir(output)}
+    # The generated files themselves; the pictures the art generator makes lie in a folder.
+    return {name: open(os.path.join(output, name), "rb").read() for name in os.listdir(output)
+            if os.path.isfile(os.path.join(output, name))}
 
 
 def nsis_defines(made):
@@ -277,7 +443,10 @@ def check_texts_as_written(folder, faults):
     output = os.path.join(folder, "out")
     windres = shutil.which("i686-w64-mingw32-windres")
     with open(os.path.join(folder, "t.rc"), "w") as f:
-        f.write('#include "DiscResources.h"\nSTRINGTABLE\nBEGIN\n  1, DISC_RC_INSTALL_CAPTION\n'
+        # The texts' defines of the resources' one language.
+        defines = [line for line in open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii")
+                   if line.startswith("#define DISC_RC_")]
+        f.write("".join(defines) + 'STRINGTABLE\nBEGIN\n  1, DISC_RC_INSTALL_CAPTION\n'
                 '  2, DISC_RC_ABOUT_TEXT\n  3, DISC_RC_COPYRIGHT\nEND\n')
     result = subprocess.run([windres or "windres", "-c", "1252", "-I", output, "-i",
                              os.path.join(folder, "t.rc"), "-O", "res", "-o",
@@ -396,9 +565,12 @@ def main():
             if os.path.exists(output):
                 faults.append("%s: %s was written" % (what, output))
 
-    # The good disc: its files, folders before their files, and its names in what is made.
+    # The good disc: its files, folders before their files, and its names in what is made;
+    # its own title picture, and the other pictures made for it.
     with tempfile.TemporaryDirectory() as folder:
-        path = make_fixture(folder, GOOD)
+        path = make_fixture(folder, added("title_picture = art/title.bmp",
+                                          "default_folder = Haldane Spiele Unterhaltungssoftware "
+                                          "und Verlag\\M\u00fcrbeck"))
         output = os.path.join(folder, "out")
         result = run(path, output)
         if result.returncode != 0:
@@ -408,7 +580,8 @@ def main():
                 nsh = f.read()
             # The folders outermost first, then deepest first, then the files but the program,
             # which the setup takes from GAME_EXE, and those again, numbered from 1.
-            order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")]
+            order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")
+                     and "MUI_LANGUAGE" not in line]
             files = ['"Daten\\Karten\\Nord.map"', '"Daten\\welt.dat"', '"LIESMICH.TXT"']
             want = ['"Daten"', '"Daten\\Karten"', '"Daten\\Karten"', '"Daten"']
             want += [name + ' "%s"' % os.path.join(folder, "game", *name.strip('"').split("\\")) for name in files]
@@ -428,10 +601,23 @@ def main():
             # The About box's notice in its two lines, and no other text broken.
             with open(os.path.join(output, "DiscResources.h"), encoding="ascii") as f:
                 resources = f.read().splitlines()
+            with open(os.path.join(output, "DiscLanguages.rc"), encoding="ascii") as f:
+                resources += f.read().splitlines()
             for row in ('#define DISC_RC_ABOUT_NOTICE "\\251 2026 Haldane Spiele.\\nAll rights reserved."',
                         '#define DISC_RC_COPYRIGHT_VALUE "Copyright \\251 2026 Haldane Spiele. All rights reserved.\\0"'):
                 if row not in resources:
                     faults.append("DiscResources.h lacks %s" % row)
+            if '#define DISC_RC_TITLE_PICTURE_FILE "%s"' % os.path.join(folder, "art", "title.bmp") not in resources:
+                faults.append("the launcher does not take the disc's own title picture")
+            for name, size in (("SIDE_PICTURE", (164, 314)), ("HEADER_PICTURE", (150, 57))):
+                made = os.path.join(output, "art", "setup-%s.bmp" % name.split("_")[0].lower())
+                if '!define %s "%s"' % (name, made) not in nsh.splitlines():
+                    faults.append("the setup's %s is not the one made for the disc" % name)
+                elif bmp_size(made) != (b"BM", size):
+                    faults.append("the made %s is %r, expected a BMP of %r" % (name, bmp_size(made), size))
+            with open(os.path.join(output, "art", "install.ico"), "rb") as f:
+                if f.read(4) != b"\0\0\1\0":
+                    faults.append("no icon was made for the disc")
             with open(os.path.join(output, "AUTORUN.INF"), "rb") as f:
                 if f.read() != b"[autorun]\r\nopen=INSTALL.EXE\r\nicon=INSTALL.EXE,0\r\nlabel=M\xfcrbeck Demo\r\n":
                     faults.append("AUTORUN.INF is not the disc's")
@@ -439,7 +625,12 @@ def main():
                 readme = f.read()
             if not readme.startswith(b"M\xfcrbeck - Demo\r\n==============\r\n") or b"Norvaly" in readme:
                 faults.append("README.TXT does not begin with the game's name and its rule: %r" % readme[:40])
+            wide = [line for line in readme.split(b"\r\n") if len(line) > 80]
+            if wide or b"Verlag\\M\xfcrbeck im" not in readme:
+                faults.append("README.TXT does not carry the long folder within 80 columns: %r" % wide)
 
+    faults += check_languages()
+    faults += check_ampersands()
     check_names(faults)
     with tempfile.TemporaryDirectory() as folder:
         check_texts_as_written(folder, faults)

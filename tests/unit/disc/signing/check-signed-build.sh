@@ -99,7 +99,8 @@ echo "programs and DLLs checked: $checked"
 
 # The signature came last: the signed launcher is still marked to run from swap, with a
 # right header checksum, as the unsigned one (the program check of tests/unit/program).
-if ! bash "$here/../../program/check-program-file.sh" "$work/disc/INSTALL.EXE"; then
+if ! PYTHONPATH="$root/cpu486" python3 "$here/../../program/check-program-file.py" \
+       "$work/disc/INSTALL.EXE"; then
   echo "THE SIGNED LAUNCHER FAILS THE PROGRAM CHECK"
   fail=1
 fi

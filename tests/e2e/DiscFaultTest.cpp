@@ -391,14 +391,17 @@ const CFault kFaults[] = {
             ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
         }
     }, false, DiscFaultTest::kGameFolder},
-    {"CleanUpCopyAndASetupMeanwhile", [](DiscFaultTest& test) {
+    {"CleanUpCopyAndANewerInstall", [](DiscFaultTest& test) {
         // The in-place run's UNSETUP.EXE held by a program that lets others delete it: its
-        // copy waits to remove it, and a setup into the same folder runs meanwhile. Once the
-        // program lets go, the copy leaves the new install's uninstaller alone.
+        // copy waits to remove it. Meanwhile the folder's record is there again, as a setup
+        // into the same folder writes it last: once the program lets go, the copy leaves
+        // UNSETUP.EXE alone. (A setup itself cannot run then: it cannot replace the held file.)
         const std::string folder = DiscFaultTest::kGameFolder;
         ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
         std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
-        ASSERT_TRUE(quiet.has_value());
+        std::optional<std::string> path = CRegistryRecord::GetString(CRegistryRecord::kPath);
+        std::optional<std::string> uninstall = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+        ASSERT_TRUE(quiet && path && uninstall);
         {
             CHeldFile held(folder + "\\UNSETUP.EXE", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
             ASSERT_TRUE(held.IsHeld());
@@ -406,12 +409,16 @@ const CFault kFaults[] = {
             ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
             EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
             ASSERT_FALSE(CProcessJanitor::Find({"Un.exe"}).empty()) << "no copy waits";
-            EXPECT_EQ(test.RunSetupFromDisc("/S /D=" + folder), 0u);
+            ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, *uninstall));
+            ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kPath, *path));
         }
         ASSERT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }, 3 * CWait::kTimeout))
             << "the copy does not end";
-        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
-    }, false, DiscFaultTest::kGameFolder},
+        EXPECT_TRUE(CFileSystem::Exists(folder + "\\UNSETUP.EXE"));
+        // Back to what the run in place left, from which the disc's setup leads on.
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
+    }},
     {"RemoveSwitchOfNoRun", [](DiscFaultTest& test) {
         // The switch of the copy that finishes a run in place, given by hand: neither for
         // another folder's uninstaller nor for the installed game's own does it remove

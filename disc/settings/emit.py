@@ -124,7 +124,9 @@ def resources_header(disc, output_folder):
              ("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
              ("DISC_RC_ICON_FILE", rc_string(disc.icon))]
     # The project's own title picture comes with its larger copies (res/art/make_art.py).
-    if os.path.samefile(disc.title_picture, os.path.join(check.REPOSITORY, "res", "title.bmp")):
+    # (By name: a picture the art generator makes for another game is not written yet.)
+    own_title = os.path.join(check.REPOSITORY, "res", "title.bmp")
+    if os.path.realpath(disc.title_picture) == os.path.realpath(own_title):
         for scale in ("150", "200"):
             rows.append(("DISC_RC_TITLE_PICTURE_%s_FILE" % scale,
                          rc_string(os.path.join(check.REPOSITORY, "res", "title-%s.bmp" % scale))))

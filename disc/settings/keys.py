@@ -87,6 +87,7 @@ SETUP_TEXTS = (
     ("held_game_text", ("file",)), ("held_other_file_text", ("file",)),
     ("nothing_removed_detail", ()), ("not_all_removed_text", ("file",)),
     ("not_setups_file_detail", ("file",)), ("not_setups_folder_detail", ("folder",)),
+    ("uninstall_busy_text", ()), ("reinstalled_text", ()), ("not_handed_over_text", ("folder",)),
 )
 # The setup's texts that its wizard shows in labels and buttons, where "&" marks the next
 # letter: the names put into them show "&" as "&&".

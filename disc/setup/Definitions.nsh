@@ -17,6 +17,8 @@
 ; TRACE_KEY the folder a setup writes the game into (value "Folder"), noted before its
 ; first file there and removed with the folder notes: a setup ended before its record, or
 ; an uninstall that could not finish, leaves it for the next setup to find and take away.
+; Beside it, "Install" is that setup's mark (InstallMark), by which an uninstaller knows that
+; the install is still the one it was started for.
 ; The two shortcuts a setup always writes into the Start menu folder (MENU_FOLDER, for all
 ; users); the uninstaller's is named in the player's language (Texts.nsh):
 !define GAME_SHORTCUT "${ENTRY_NAME}.lnk"
@@ -63,3 +65,9 @@ Var Begun
 ; Written by un.onInit, read by the uninstall section: the install log to cross-check, ""
 ; when it is missing or unreadable (then the uninstall removes by name alone).
 Var CheckedLog
+; Written by un.onInit, read by the uninstall section: the mark of the install it was started
+; for, as the note of the game's folder (TRACE_KEY, "Install") held it then.
+Var StartMark
+; Written by the uninstall section, read by un.onUninstSuccess and un.onUninstFailed: the
+; setup's mutex while the section removes (un.TakeSetupMutex).
+Var SetupMutex

@@ -74,7 +74,8 @@ Function un.GameFile
   Exch $0
 FunctionEnd
 
-; Removes the game's files in the game's folder by name, from the index given on.
+; Removes the game's files in the game's folder by name, from the index given on, each for
+; real (DeleteForReal).
 Function un.DeleteGameFiles
   Exch $0   ; the index
   Push $1   ; a file's name
@@ -85,7 +86,9 @@ Function un.DeleteGameFiles
     ${If} $1 == ""
       ${Break}
     ${EndIf}
-    Delete "$INSTDIR\$1"
+    Push "$INSTDIR\$1"
+    Call un.DeleteForReal
+    Pop $1
     IntOp $0 $0 + 1
   ${Loop}
   Pop $1

@@ -324,13 +324,39 @@ Function RemoveOldInstall
   Pop $0
 FunctionEnd
 
-; The folder this setup writes the game into, noted before its first file there.
+; A mark of this install that no other install has: the time a new temporary file was made
+; (to 100 ns on NTFS) and its name, which Windows makes unique in its folder. (No plug-in:
+; the setup also runs where that cannot load.)
+Function InstallMark
+  Push $0   ; the mark
+  Push $1   ; the file
+  Push $2   ; its time's high and low parts
+  Push $3
+  GetTempFileName $1
+  GetFileTime $1 $2 $3
+  ${GetFileName} $1 $0
+  StrCpy $0 "$2.$3.$0"
+  Delete $1
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The folder this setup writes the game into, noted before its first file there, with the
+; mark of this install ("Install"): an uninstaller started for an earlier install, and the
+; copy that finishes a run in place, act only while the note still holds their install's.
 Function NoteGameFolder
+  Push $0   ; the mark
+  Call InstallMark
+  Pop $0
   ClearErrors
   WriteRegStr HKLM "${TRACE_KEY}" "Folder" $INSTDIR
+  WriteRegStr HKLM "${TRACE_KEY}" "Install" $0
   ${If} ${Errors}
     ${Fail} 5 "${REGISTRY_FAILED_TEXT}"
   ${EndIf}
+  Pop $0
 FunctionEnd
 
 ; The Start menu folder (MENU_FOLDER) when it is not there: noted under FOLDERS_KEY before

@@ -772,8 +772,8 @@ FunctionEnd
 ; with rights or links someone else set on it; then the folder and the game's folders in it
 ; get the game's rights, before the setup's first file.
 Function TakeOverGameFolder
-  Push $0   ; the rights, then the index of a setup's file
-  Push $1   ; a file, then the message
+  Push $0   ; the rights
+  Push $1   ; the file a program holds, then the message
   StrCpy $0 ""
   ${If} ${FileExists} "$INSTDIR\*.*"
     Push $INSTDIR
@@ -781,22 +781,13 @@ Function TakeOverGameFolder
     Pop $0
   ${EndIf}
   ${If} $0 != ""
-    StrCpy $0 0
-    ${Do}
-      Push $0
-      Call SetupFileName
-      Pop $1
-      ${If} $1 == ""
-        ${Break}
-      ${EndIf}
-      StrCpy $1 "$INSTDIR\$1"
-      Delete $1
-      ${If} ${FileExists} $1
-        !insertmacro OLD_FILE_HELD_TEXT $1 $1
-        ${Fail} 5 $1
-      ${EndIf}
-      IntOp $0 $0 + 1
-    ${Loop}
+    Push $INSTDIR
+    Call DeleteSetupFilesIn
+    Pop $1
+    ${If} $1 != ""
+      !insertmacro OLD_FILE_HELD_TEXT $1 $1
+      ${Fail} 5 $1
+    ${EndIf}
     Push $INSTDIR
     Call SetGameFolderRights
     !insertmacro FOR_EACH_GAME_FOLDER TAKE_OVER_GAME_FOLDER

@@ -60,6 +60,39 @@ FunctionEnd
 !insertmacro SETUP_FILE_FUNCTIONS ""
 !insertmacro SETUP_FILE_FUNCTIONS "un."
 
+; Removes the setup's files (SetupFileName's, the game's program first: while a program holds
+; it nothing else goes) from the folder given, each for real (DeleteForReal): "" when all are
+; gone, else the first that a program holds, with those after it kept.
+Function DeleteSetupFilesIn
+  Exch $0   ; the folder, then the answer
+  Push $1   ; the index
+  Push $2   ; a file
+  Push $3   ; 1: it went
+  StrCpy $1 0
+  ${Do}
+    Push $1
+    Call SetupFileName
+    Pop $2
+    ${If} $2 == ""
+      StrCpy $0 ""
+      ${Break}
+    ${EndIf}
+    StrCpy $2 "$0\$2"
+    Push $2
+    Call DeleteForReal
+    Pop $3
+    ${If} $3 = 0
+      StrCpy $0 $2
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; The uninstaller removes the game's files (GAME_FILE first) apart from the uninstaller and
 ; the log: the name of the game's file of the index given, 0 GAME_FILE, then the others;
 ; "" past the last.

@@ -284,29 +284,20 @@ Function RemoveOldInstall
   Exch $0   ; the old folder
   Push $1   ; its short form
   Push $2   ; this one's
-  Push $3   ; which file
-  Push $4   ; the file, then the text
+  Push $3   ; a note's value
+  Push $4   ; the file a program holds, then the text
   ${If} $0 != ""
     GetFullPathName /SHORT $1 $0
     GetFullPathName /SHORT $2 $INSTDIR
     ${If} $1 != ""
     ${AndIf} $1 != $2
-      StrCpy $3 0
-      ${Do}
-        Push $3
-        Call SetupFileName
-        Pop $4
-        ${If} $4 == ""
-          ${Break}
-        ${EndIf}
-        StrCpy $4 "$0\$4"
-        Delete $4
-        ${If} ${FileExists} $4
-          !insertmacro OLD_FILE_HELD_TEXT $4 $4
-          ${Refuse} 5 $4
-        ${EndIf}
-        IntOp $3 $3 + 1
-      ${Loop}
+      Push $0
+      Call DeleteSetupFilesIn
+      Pop $4
+      ${If} $4 != ""
+        !insertmacro OLD_FILE_HELD_TEXT $4 $4
+        ${Refuse} 5 $4
+      ${EndIf}
       !insertmacro FOR_EACH_GAME_FOLDER_DEEPEST_FIRST REMOVE_OLD_GAME_FOLDER
       !insertmacro OLD_INSTALL_REMOVED_DETAIL $4 $0
       DetailPrint $4

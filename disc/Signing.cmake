@@ -19,9 +19,11 @@
 
 set(SIGNING_SETTINGS ${CMAKE_BINARY_DIR}/signing-settings.sh)
 set(SIGN_COMMAND "bash \"${PRODUCT_ROOT}/disc/sign-program.sh\" \"${SIGNING_SETTINGS}\"")
-# Signed with a fixed signing time, the disc's release (DISC_RELEASE_EPOCH), so that a
-# build without timestamps gives the same bytes every time; Windows takes the time that
-# counts from the timestamp, or the current time when there is none.
+# Without a timestamp server, signed with a fixed signing time, the disc's release
+# (DISC_RELEASE_EPOCH, from its settings' release_date), so that such a build gives the same
+# bytes every time; with one, at the time of the signing, which the server's timestamp
+# states. Windows takes the time that counts from the timestamp, or the current time when
+# there is none.
 
 # signing_commands(VAR INPUT OUTPUT): in VAR, the commands that write OUTPUT: INPUT signed,
 # or in an unsigned build INPUT as it is. The rule that runs them depends on
@@ -182,12 +184,12 @@ if(NOT certificate MATCHES "Code Signing")
           "signing (its extended key usage names no Code Signing)")
 endif()
 
-# The certificate must be valid when Windows checks the signature. Every signature gives
-# the disc's release (DISC_RELEASE_EPOCH) as its signing time. A timestamp dates the
-# signature with the server's time, now, and Windows checks the certificate at that time;
-# a signature without one is checked at the player's clock, which is past the release and
-# past this build: so the certificate must be valid at the release, and now as well unless
-# the build is untimestamped and made before the release.
+# The certificate must be valid when Windows checks the signature. A signature without a
+# timestamp gives the disc's release (DISC_RELEASE_EPOCH) as its signing time and is
+# checked at the player's clock, which is past the release and past this build; a
+# timestamp dates the signature with the server's time, now, and Windows checks the
+# certificate at that time. So the certificate must be valid at the release, and now as
+# well unless the build is untimestamped and made before the release.
 string(REGEX MATCH "notBefore=([0-9-]+ [0-9:]+)Z" match "${certificate}")
 set(not_before_text "${CMAKE_MATCH_1}")
 string(REGEX MATCH "notAfter=([0-9-]+ [0-9:]+)Z" match "${certificate}")
@@ -214,13 +216,17 @@ function(check_valid_at time)
   message(FATAL_ERROR "The code-signing certificate in SIGN_PKCS12 (${sign_pkcs12}) is valid "
           "from ${not_before_text} UTC to ${not_after_text} UTC: ${fault} ${text}, ${what}")
 endfunction()
-check_valid_at(${DISC_RELEASE_EPOCH}
-               "the disc's release, which every signature gives as its signing time")
 if(NOT sign_timestamp_url STREQUAL "" OR NOT sign_tsa_certs STREQUAL "")
-  check_valid_at(${now} "now, the time at which the timestamp server signs")
-elseif(now GREATER DISC_RELEASE_EPOCH)
-  check_valid_at(${now} "now: a signature without a timestamp is checked at the time the "
-                 "program runs, which is past the disc's release")
+  check_valid_at(${DISC_RELEASE_EPOCH} "the disc's release, its settings' release_date at noon UTC")
+  check_valid_at(${now} "now, the time at which the timestamp server signs, which every "
+                 "signature gives as its signing time")
+else()
+  check_valid_at(${DISC_RELEASE_EPOCH} "the disc's release, its settings' release_date at noon UTC, "
+                 "which every signature gives as its signing time")
+  if(now GREATER DISC_RELEASE_EPOCH)
+    check_valid_at(${now} "now: a signature without a timestamp is checked at the time the "
+                   "program runs, which is past the disc's release")
+  endif()
 endif()
 
 # The settings as shell assignments for disc/sign-program.sh, each value in single quotes.

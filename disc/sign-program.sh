@@ -19,15 +19,19 @@ shift
 # shellcheck source=/dev/null
 source "$settings"
 
-args=(sign -pkcs12 "$pkcs12" -readpass "$password_file" -h sha256 -n "$description"
-      -time "$signing_time")
+args=(sign -pkcs12 "$pkcs12" -readpass "$password_file" -h sha256 -n "$description")
 # An RFC 3161 server, or the offline test authority of osslsigncode (its certificate chain
-# and key), which answers with the current time.
+# and key), which answers with the current time: the signature then gives the time of the
+# signing as it is. Without one, it gives the disc's release, so that two builds give the
+# same bytes.
 if [ -n "${timestamp_url:-}" ]; then
   args+=(-ts "$timestamp_url")
 fi
 if [ -n "${tsa_certs:-}" ]; then
   args+=(-TSA-certs "$tsa_certs" -TSA-key "$tsa_key")
+fi
+if [ -z "${timestamp_url:-}${tsa_certs:-}" ]; then
+  args+=(-time "$signing_time")
 fi
 
 input=$1

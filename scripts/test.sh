@@ -146,8 +146,8 @@ run_setting() {
 
 # The made-up game's disc: its product tree and its end-to-end program, built before the
 # matrix starts so that no compiler competes with the matrix's windows; none of the Norvaly
-# disc's names may stand in any of its files, and its pictures, which the build made, read the
-# game's name.
+# disc's names may stand in any of its files, its pictures, which the build made, read the
+# game's name, and its image's fields and programs' version information are the game's.
 kit="$root/build/kit"
 build_kit_disc() {
   mkdir -p "$kit"
@@ -164,7 +164,14 @@ build_kit_disc() {
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \
       --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$kit/product/MUERBECK.ISO" \
-      --game "Mürbeck" --without Norvaly Kalmora
+      --game "Mürbeck" --without Norvaly Kalmora &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_version.py" "$kit/product/MUERBECK.ISO" --expect \
+      label=MUERBECK "publisher=HALDANE SPIELE" "application=MUERBECK DEMO" date=20270504120000 \
+      "joliet_volume=Mürbeck" "joliet_publisher=Haldane Spiele" "joliet_application=Mürbeck Demo" \
+      "launcher.ProductName=Mürbeck Demo" "launcher.FileDescription=Mürbeck Demo Launcher" \
+      launcher.version=1.0.0.0 "launcher.ProductVersion=1, 0, 0, 0" "launcher.CompanyName=Haldane Spiele" \
+      game_program=MURB.EXE "game.ProductName=Mürbeck Demo" "game.FileDescription=Mürbeck" \
+      game.version=1.0.0.0 game.OriginalFilename=MURB.EXE "game.CompanyName=Haldane Spiele"
 }
 kit_built=1
 if [ "$other_disc" = 1 ]; then

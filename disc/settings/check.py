@@ -1,5 +1,6 @@
 """Checking a settings file's values: every text in code page 1252, names Windows, the
 registry and ISO 9660 take, the files the keys name, the game's folder of files."""
+import datetime
 import os
 import re
 import struct
@@ -125,6 +126,95 @@ def check_program(value):
     check_name_part("program", value, "file name")
 
 
+def check_version(key, value):
+    """A version of four numbers a.b.c.d, each 0 to 65535 (16 bits of the version
+    resource's fixed part), written without leading zeros, as the text entries show it."""
+    parts = value.split(".")
+    if (len(parts) != 4 or not all(re.fullmatch(r"0|[1-9][0-9]{0,4}", part) for part in parts)
+            or any(int(part) > 65535 for part in parts)):
+        raise Fault(key, "must be four whole numbers of 0 to 65535 joined by dots, a.b.c.d "
+                         "(as 1.0.0.1): %r" % value)
+    return tuple(int(part) for part in parts)
+
+
+def check_release_date(value):
+    """YYYY-MM-DD, a day of the Gregorian calendar that ISO 9660's dates hold (its file
+    records count years from 1900 in one byte: 1900 to 2155); its noon in UTC, in seconds
+    since 1970."""
+    match = re.fullmatch(r"([0-9]{4})-([0-9]{2})-([0-9]{2})", value)
+    try:
+        day = datetime.date(*(int(part) for part in match.groups())) if match else None
+    except ValueError:
+        day = None
+    if day is None:
+        raise Fault("release_date", "must be a day as YYYY-MM-DD (as 2026-12-18): %r" % value)
+    if not 1970 <= day.year <= 2155:
+        raise Fault("release_date", "lies in %d; the image's dates hold 1970 to 2155" % day.year)
+    noon = datetime.datetime(day.year, day.month, day.day, 12, tzinfo=datetime.timezone.utc)
+    return int(noon.timestamp())
+
+
+# Joliet's volume name holds 16 characters of UCS-2.
+JOLIET_VOLUME_LENGTH = 16
+
+
+def check_volume_name(value):
+    """The name Windows shows for the disc from Joliet's volume descriptor: 16 characters,
+    no blank at either end (the field is filled up with blanks)."""
+    key = "volume_name"
+    cp1252(key, value)
+    if len(value) > JOLIET_VOLUME_LENGTH:
+        raise Fault(key, "is %d characters long; the image's Joliet volume name holds %d"
+                    % (len(value), JOLIET_VOLUME_LENGTH))
+    if value != value.strip(" "):
+        raise Fault(key, "must not begin or end with a blank: %r" % value)
+    if len(value.encode("utf-8")) > 32:
+        raise Fault(key, "is %d bytes long in UTF-8; xorriso takes a volume name of 32"
+                    % len(value.encode("utf-8")))
+
+
+def version_values(settings, values):
+    """The version information's texts and numbers, the release and the volume name, as
+    given or by default."""
+    # The texts may name the disc's other texts, as the first language gives them.
+    merged = {key: (0, values[key]) for key in list(keys.REQUIRED) + list(keys.TEXT_KEYS)}
+    merged.update(settings)
+    for key, default in keys.VERSION_TEXTS:
+        merged.setdefault(key, (0, default))
+    for key in keys.VERSION_TEXT_KEYS:
+        values[key] = expand(merged, key)
+        cp1252(key, values[key])
+        check_for_setup(key, values[key])
+    version = settings.get("version", (0, keys.VERSION_DEFAULT))[1]
+    cp1252("version", version)
+    values["version"] = check_version("version", version)
+    # Texts left out stand in the settings with line 0 (their defaults).
+    given = {key for key in keys.STAND_IN_KEYS if settings.get(key, (0,))[0] > 0}
+    if given and not values["stand_in"]:
+        raise Fault(sorted(given)[0], "is the stand-in's version information, but the build makes "
+                                      "no stand-in (stand_in = no): the game's own program "
+                                      "carries its own")
+    game_version = settings.get("game_version", (0, version))[1]
+    if game_version == keys.NO_VERSION:
+        values["game_version"] = None
+        named = sorted(given - {"game_version"})
+        if named:
+            raise Fault(named[0], "is given, but game_version = none leaves the stand-in "
+                                  "without version information")
+    else:
+        values["game_version"] = check_version("game_version", game_version)
+    values["release_epoch"] = check_release_date(
+        settings.get("release_date", (0, keys.RELEASE_DATE_DEFAULT))[1])
+    # Left out: the game's name where Joliet can carry it whole, else the label.
+    if "volume_name" in settings:
+        values["volume_name"] = settings["volume_name"][1]
+    elif len(values["game"]) <= JOLIET_VOLUME_LENGTH:
+        values["volume_name"] = values["game"]
+    else:
+        values["volume_name"] = values["disc_label"]
+    check_volume_name(values["volume_name"])
+
+
 def check_lengths(values):
     """The names as long as the paths, the shortcuts and the image's fields they go to take."""
     if len(values["default_folder"]) > DEFAULT_FOLDER_LENGTH:
@@ -138,9 +228,13 @@ def check_lengths(values):
                                          "long; the Start menu takes %d"
                     % (shortcut, len(shortcut), SHORTCUT_PATH_LENGTH))
     for key, field in (("publisher", "publisher"), ("entry_name", "application")):
+        spelled = iso_spelling(values[key])
         if len(values[key]) > ISO_FIELD_LENGTH:
             raise Fault(key, "is %d characters long; the image's %s field holds %d"
                         % (len(values[key]), field, ISO_FIELD_LENGTH))
+        if len(spelled) > ISO_FIELD_LENGTH:
+            raise Fault(key, "is %d characters long in ISO 9660's letters (%s); the image's %s "
+                             "field holds %d" % (len(spelled), spelled, field, ISO_FIELD_LENGTH))
 
 
 def check_for_setup(key, value):
@@ -158,15 +252,31 @@ def check_build_path(key, path):
     check_for_setup(key, path)
 
 
-def label_from(game):
-    """An ISO 9660 label for the game's name: German letters spelled out, other letters
-    without their accents, anything else _, a letter first, at most 16."""
-    text = game.upper()
-    for letter, spelled in (("\u00c4", "AE"), ("\u00d6", "OE"), ("\u00dc", "UE"), ("\u00df", "SS")):
+# Letters that have no accent to drop, spelled in ISO 9660's letters as a German or Nordic
+# reader spells them where a keyboard lacks them.
+SPELLED = (("\u00c4", "AE"), ("\u00d6", "OE"), ("\u00dc", "UE"), ("\u00df", "SS"),
+           ("\u00c6", "AE"), ("\u00d8", "OE"), ("\u0152", "OE"), ("\u00d0", "D"), ("\u00de", "TH"),
+           ("\u00a9", "(C)"), ("\u00ae", "(R)"))
+# ISO 9660's a-characters, which its publisher and application fields hold.
+A_CHARACTERS = set("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_ !\"%&'()*+,-./:;<=>?")
+
+
+def iso_spelling(text):
+    """The text as near as ISO 9660's a-characters come to it: upper case, German and Nordic
+    letters spelled out ("\u00dc" as UE, "\u00df" as SS), other letters without their
+    accents, anything else left _ (as xorriso would make every one of them)."""
+    text = text.upper()
+    for letter, spelled in SPELLED:
         text = text.replace(letter, spelled)
     text = unicodedata.normalize("NFKD", text)
     text = "".join(ch for ch in text if not unicodedata.combining(ch))
-    text = re.sub(r"[^A-Z0-9]+", "_", text).strip("_")
+    return "".join(ch if ch in A_CHARACTERS else "_" for ch in text)
+
+
+def label_from(game):
+    """An ISO 9660 label for the game's name: its ISO 9660 spelling, of which anything but
+    letters and digits becomes _, a letter first, at most 16."""
+    text = re.sub(r"[^A-Z0-9]+", "_", iso_spelling(game)).strip("_")
     if not text[:1].isalpha():
         text = "DISC_" + text
     return text[:16].rstrip("_")
@@ -346,6 +456,7 @@ def resolve(path, settings):
     if stand_in not in ("yes", "no"):
         raise Fault("stand_in", "must be yes or no: %r" % stand_in)
     values["stand_in"] = stand_in == "yes"
+    version_values(settings, values)
     values["game_files"] = game_files(folder, settings, values)
     check_text_widths(settings, values)
     return values
@@ -514,7 +625,7 @@ def game_files(folder, settings, values):
             # file still fits in MAX_PATH (260 with its zero).
             if len(relative) > 55:
                 raise Fault("files", "holds %s, a path of more than 55 characters" % relative)
-            if relative.upper() in ("UNSETUP.EXE", "UNSETUP.LOG"):
+            if relative.upper() in SETUP_FILES.values():
                 raise Fault("files", "holds %s, which the setup writes itself" % relative)
             other = seen.setdefault(windows_upper(relative), relative)
             if other != relative:

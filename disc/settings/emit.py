@@ -11,27 +11,21 @@ from . import check, keys
 def c_string(text):
     """A C (and resource compiler) string literal of the text's code page 1252 bytes, every
     byte above 0x7E in octal (three digits: no following character is taken into it)."""
-    out = []
-    for byte in text.encode("cp1252"):
-        ch = chr(byte)
-        if ch in '"\\':
-            out.append("\\" + ch)
-        elif ch == "\n":
-            out.append("\\n")
-        elif 0x20 <= byte < 0x7F:
-            out.append(ch)
-        else:
-            out.append("\\%03o" % byte)
-    return '"' + "".join(out) + '"'
+    return escaped_literal(text, '\\"')
 
 
 def rc_string(text):
     """A resource compiler string literal: as c_string, but a quote written as two."""
+    return escaped_literal(text, '""')
+
+
+def escaped_literal(text, quote):
+    """The literal of c_string and rc_string, with QUOTE standing for a quote."""
     out = []
     for byte in text.encode("cp1252"):
         ch = chr(byte)
         if ch == '"':
-            out.append('""')
+            out.append(quote)
         elif ch == "\\":
             out.append("\\\\")
         elif ch == "\n":
@@ -96,6 +90,8 @@ def settings_header(disc):
         ("DISC_ENV_PREFIX", c_string(disc.env_prefix)),
         ("DISC_GAME_FILES", "".join(c_string(f.name) + ", " for f in disc.other_files)),
         ("DISC_STAND_IN", "1" if disc.stand_in else "0"),
+        # Every file the setup writes into the game's folder, the program first.
+        ("DISC_SETUP_FILES", ", ".join(c_string(f.name) for f in disc.setup_files)),
     ]
     rows += [("DISC_" + key.upper(), c_string(disc.texts[key]))
              for key in keys.texts_for(keys.LAUNCHER)]
@@ -117,9 +113,22 @@ def settings_header(disc):
 def resources_header(disc, output_folder):
     """DiscResources.h: the resource script's strings and file names."""
     rows = []
-    # Version values end in a zero of their own, as the resource compiler wants them.
-    for name, text in (("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"])):
-        rows.append(("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"'))
+    # Version values end in a zero of their own, as the resource compiler wants them; the
+    # numbers as FILEVERSION takes them and as the text entries show them ("1, 0, 0, 1").
+    values = [("PUBLISHER", disc.publisher), ("COPYRIGHT", disc.texts["copyright"]),
+              ("PRODUCT_NAME", disc.product_name), ("FILE_DESCRIPTION", disc.file_description),
+              ("VERSION", version_text(disc.version))]
+    rows.append(("DISC_RC_VERSION", version_text(disc.version)))
+    # The stand-in's, when it has version information.
+    rows.append(("DISC_RC_GAME_VERSION_INFO", "1" if disc.game_version else "0"))
+    if disc.game_version:
+        rows.append(("DISC_RC_GAME_VERSION", version_text(disc.game_version)))
+        values += [("GAME_VERSION", version_text(disc.game_version)),
+                   ("GAME_PRODUCT_NAME", disc.game_product_name),
+                   ("GAME_FILE_DESCRIPTION", disc.game_file_description),
+                   ("GAME_PROGRAM", disc.program),
+                   ("GAME_INTERNAL_NAME", disc.program.rsplit(".", 1)[0])]
+    rows += [("DISC_RC_%s_VALUE" % name, rc_string(text)[:-1] + '\\0"') for name, text in values]
     rows += [("DISC_RC_GAME", rc_string(disc.game)),
              ("DISC_RC_TITLE_PICTURE_FILE", rc_string(disc.title_picture)),
              ("DISC_RC_ICON_FILE", rc_string(disc.icon))]
@@ -134,6 +143,11 @@ def resources_header(disc, output_folder):
     lines = ["// The resource script's values of one disc, made by the build; do not edit."]
     lines += ["#define %s %s" % row for row in rows]
     return "\n".join(lines + [""])
+
+
+def version_text(numbers):
+    """A version as the resource script writes it: "1, 0, 0, 1"."""
+    return ", ".join(str(number) for number in numbers)
 
 
 def language_resources(disc):
@@ -242,10 +256,8 @@ def nsis_defines(disc):
     lines.append("!macro DELETE_RECORD_PARENTS")
     lines += ["  DeleteRegKey /ifempty HKLM %s" % nsis_string(key) for key in disc.record_parents]
     lines.append("!macroend")
-    # The game's files beside the program (GAME_FILE, from GAME_EXE: the stand-in that the
-    # build passes, or the file of the game's folder): its folders, outermost first or
-    # deepest first, and each file, as the setup writes them, logs them and the uninstaller
-    # removes them.
+    # The game's program (GAME_FILE) comes from GAME_EXE: the stand-in that the build
+    # passes, or the file of the game's folder. Its folders, outermost first or deepest first.
     if disc.program_source is not None:
         lines += ["!ifndef GAME_EXE", "  !define GAME_EXE %s" % nsis_path(disc.program_source),
                   "!endif"]
@@ -254,15 +266,19 @@ def nsis_defines(disc):
         lines.append("!macro %s MACRO" % macro)
         lines += ["  !insertmacro ${MACRO} %s" % nsis_string(name) for name in names]
         lines.append("!macroend")
-    lines.append("!macro FOR_EACH_GAME_FILE MACRO")
-    lines += ["  !insertmacro ${MACRO} %s %s" % (nsis_string(f.name), nsis_path(f.source))
-              for f in disc.other_files]
-    lines.append("!macroend")
-    # The same, numbered from 1 (the program is number 0 in the uninstaller's list).
+    # The setup's files (model.Disc.setup_files), numbered from 0: the program, the game's
+    # other files (1 to GAME_FILE_COUNT), the uninstaller and the log, each with its kind
+    # and its source (the program's is GAME_EXE; the uninstaller and the log, which the
+    # setup makes, have none). Every part of the script that writes, logs, takes back or
+    # removes the setup's files goes through this one list.
+    lines.append("!define UNINSTALLER %s" % nsis_string(disc.setup_files[-2].name))
+    lines.append("!define INSTALL_LOG %s" % nsis_string(disc.setup_files[-1].name))
     lines.append("!define GAME_FILE_COUNT %d" % len(disc.other_files))
-    lines.append("!macro FOR_EACH_GAME_FILE_NUMBERED MACRO")
-    lines += ["  !insertmacro ${MACRO} %d %s" % (number, nsis_string(f.name))
-              for number, f in enumerate(disc.other_files, 1)]
+    lines.append("!macro FOR_EACH_SETUP_FILE MACRO")
+    for number, f in enumerate(disc.setup_files):
+        source = ('"${GAME_EXE}"' if f.kind == "program"
+                  else nsis_path(f.source) if f.source is not None else '""')
+        lines.append("  !insertmacro ${MACRO} %d %s %s %s" % (number, nsis_string(f.name), f.kind, source))
     lines.append("!macroend")
     return "\n".join(lines + [""])
 
@@ -288,6 +304,10 @@ def cmake_values(disc):
         ("DISC_SETUP_SIDE_PICTURE", disc.setup_side_picture),
         ("DISC_SETUP_HEADER_PICTURE", disc.setup_header_picture),
         ("DISC_README_TEMPLATE", disc.readme_template or ""),
+        ("DISC_RELEASE_EPOCH", str(disc.release_epoch)),
+        ("DISC_VOLUME_NAME", disc.volume_name),
+        ("DISC_ISO_PUBLISHER", disc.iso_publisher),
+        ("DISC_ISO_APPLICATION", disc.iso_application),
     ]
     lines = ["# The build's values of one disc, made from its settings file; do not edit."]
     lines += ["set(%s %s)" % (name, cmake_string(text)) for name, text in rows]

@@ -87,6 +87,7 @@ SETUP_TEXTS = (
     ("held_game_text", ("file",)), ("held_other_file_text", ("file",)),
     ("nothing_removed_detail", ()), ("not_all_removed_text", ("file",)),
     ("not_setups_file_detail", ("file",)), ("not_setups_folder_detail", ("folder",)),
+    ("uninstall_busy_text", ()), ("reinstalled_text", ()), ("not_handed_over_text", ("folder",)),
 )
 # The setup's texts that its wizard shows in labels and buttons, where "&" marks the next
 # letter: the names put into them show "&" as "&&".
@@ -120,12 +121,33 @@ PICTURES = (
 )
 PICTURE_KEYS = {key for key, _, _ in PICTURES}
 
+# The version information's texts, the launcher's and the stand-in game's (game_...): (key,
+# default). One block of the version resource holds them, whatever the disc's languages.
+VERSION_TEXTS = (
+    ("product_name", "{entry_name}"),
+    ("file_description", "{entry_name} Launcher"),
+    ("game_product_name", "{entry_name}"),
+    ("game_file_description", "{game}"),
+)
+VERSION_TEXT_KEYS = tuple(key for key, _ in VERSION_TEXTS)
+# The version numbers (a.b.c.d); the stand-in's is the launcher's unless given, and "none"
+# leaves the stand-in without version information.
+VERSION_DEFAULT = "1.0.0.0"
+NO_VERSION = "none"
+# The keys that only the stand-in's build reads.
+STAND_IN_KEYS = ("game_product_name", "game_file_description", "game_version")
+# The disc's release (YYYY-MM-DD): every date in the image, and the signing time of a build
+# without a timestamp server, is its noon in UTC.
+RELEASE_DATE_DEFAULT = "2026-12-18"
+
 # readme: README.TXT's template for every language, in place of the languages' own.
-OTHER_KEYS = ("files", "stand_in", "languages", "readme")
-KNOWN = (set(REQUIRED) | set(DERIVED) | set(TEXT_KEYS) | PICTURE_KEYS
+OTHER_KEYS = ("files", "stand_in", "languages", "readme", "version", "game_version", "release_date",
+              "volume_name")
+KNOWN = (set(REQUIRED) | set(DERIVED) | set(TEXT_KEYS) | set(VERSION_TEXT_KEYS) | PICTURE_KEYS
          | set(OTHER_KEYS))
 # Values that only a key's own check reads: braces in them are not placeholders.
 LITERAL = ({"record_key", "mutex", "disc_label", "program", "files", "stand_in",
-            "languages", "readme"} | PICTURE_KEYS)
+            "languages", "readme", "version", "game_version", "release_date", "volume_name"}
+           | PICTURE_KEYS)
 # The values README.TXT's template may name.
 README_VALUES = set(TEXT_KEYS) | {"game", "publisher", "program", "uninstall_shortcut"}

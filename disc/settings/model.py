@@ -15,6 +15,17 @@ class GameFile:
         self.is_folder = is_folder
 
 
+class SetupFile:
+    """A file the setup writes into the game's folder: its name there, its kind ("program",
+    "file" for the game's others, "uninstaller", "log") and, for the game's other files, its
+    path on the build machine (the program's is the setup's GAME_EXE)."""
+
+    def __init__(self, name, kind, source=None):
+        self.name = name
+        self.kind = kind
+        self.source = source
+
+
 class Disc:
     """One disc, from the values that check.resolve() gives."""
 
@@ -43,7 +54,22 @@ class Disc:
         self.readme_template = values["readme"]
         self.stand_in = values["stand_in"]
 
+        # The version information: the launcher's, and the stand-in's (None: it has none).
+        self.version = values["version"]
+        self.product_name = values["product_name"]
+        self.file_description = values["file_description"]
+        self.game_version = values["game_version"]
+        self.game_product_name = values["game_product_name"]
+        self.game_file_description = values["game_file_description"]
+        # Every date in the image and the signing time: the release's noon, UTC.
+        self.release_epoch = values["release_epoch"]
+
         self.image_name = self.label + ".ISO"
+        # The image's volume descriptors: ISO 9660's in its own few characters, Joliet's in
+        # full (xorriso cuts the publisher and the application at 64 characters there).
+        self.volume_name = values["volume_name"]
+        self.iso_publisher = check.iso_spelling(self.publisher)
+        self.iso_application = check.iso_spelling(self.entry_name)
         # The demo programs' environment variables, named after the disc.
         self.env_prefix = self.label + "_DEMO"
         self.log_variable = self.env_prefix + "_LOG"
@@ -90,3 +116,11 @@ class Disc:
                                     if not f.is_folder and f.name.lower() == program), None)
         # Every file the setup packs from the game's folder, the program's included.
         self.file_sources = [f.source for f in self.files if not f.is_folder]
+        # Every file the setup writes into the game's folder, in the order it writes them:
+        # the program, the game's other files, the uninstaller and the log. The install, its
+        # log and rollback, the clean-up of an unfinished install, the folder guard, the
+        # uninstaller and the tests all take this one list.
+        self.setup_files = ([SetupFile(self.program, "program")]
+                            + [SetupFile(f.name, "file", f.source) for f in self.other_files]
+                            + [SetupFile(check.SETUP_FILES["uninstaller"], "uninstaller"),
+                               SetupFile(check.SETUP_FILES["log_file"], "log")])

@@ -3,20 +3,22 @@
 
 ; ---------------------------------------------------------------------------------------
 ; Names, keys and limits. The disc's own (GAME, PUBLISHER, ENTRY_NAME, DEFAULT_FOLDER,
-; MENU_FOLDER, GAME_FILE, RECORD_KEY, FOLDERS_KEY beside it, ARP_NAME, SETUP_MUTEX, the demo
-; programs' variables and the pictures) come from its settings (DiscSettings.nsh).
+; MENU_FOLDER, GAME_FILE, UNINSTALLER, INSTALL_LOG, RECORD_KEY, FOLDERS_KEY beside it,
+; ARP_NAME, SETUP_MUTEX, the demo programs' variables and the pictures) come from its
+; settings (DiscSettings.nsh).
 
 !define PRODUCT_NAME "${ENTRY_NAME}"
 !define ARP_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ARP_NAME}"
-!define UNINSTALLER "UNSETUP.EXE"
-!define INSTALL_LOG "UNSETUP.LOG"
 !define LOG_HEADER "${GAME} Setup log"
-; The files a setup always writes into the game's folder: GAME_FILE and the game's other
-; files (GameFile, GameFiles.nsh), the uninstaller and the log. FOLDERS_KEY holds the
-; folders setups made, one value each, named by the folder (written before it is made);
+; The files a setup always writes into the game's folder: GAME_FILE, the game's other
+; files, the uninstaller (UNINSTALLER) and the log (INSTALL_LOG), one list in
+; DiscSettings.nsh (FOR_EACH_SETUP_FILE; GameFiles.nsh). FOLDERS_KEY holds the folders
+; setups made, one value each, named by the folder (written before it is made);
 ; TRACE_KEY the folder a setup writes the game into (value "Folder"), noted before its
 ; first file there and removed with the folder notes: a setup ended before its record, or
 ; an uninstall that could not finish, leaves it for the next setup to find and take away.
+; Beside it, "Install" is that setup's mark (InstallMark), by which an uninstaller knows that
+; the install is still the one it was started for.
 ; The two shortcuts a setup always writes into the Start menu folder (MENU_FOLDER, for all
 ; users); the uninstaller's is named in the player's language (Texts.nsh):
 !define GAME_SHORTCUT "${ENTRY_NAME}.lnk"
@@ -63,3 +65,9 @@ Var Begun
 ; Written by un.onInit, read by the uninstall section: the install log to cross-check, ""
 ; when it is missing or unreadable (then the uninstall removes by name alone).
 Var CheckedLog
+; Written by un.onInit, read by the uninstall section: the mark of the install it was started
+; for, as the note of the game's folder (TRACE_KEY, "Install") held it then.
+Var StartMark
+; Written by the uninstall section, read by un.onUninstSuccess and un.onUninstFailed: the
+; setup's mutex while the section removes (un.TakeSetupMutex).
+Var SetupMutex

@@ -615,18 +615,11 @@ Function ReadOnlySetupFile
   StrCpy $4 ""
   StrCpy $1 0
   ${Do}
-    ${If} $1 = 0
-      StrCpy $2 ${UNINSTALLER}
-    ${ElseIf} $1 = 1
-      StrCpy $2 ${INSTALL_LOG}
-    ${Else}
-      IntOp $2 $1 - 2
-      Push $2
-      Call GameFile
-      Pop $2
-      ${If} $2 == ""
-        ${Break}
-      ${EndIf}
+    Push $1
+    Call SetupFileName
+    Pop $2
+    ${If} $2 == ""
+      ${Break}
     ${EndIf}
     IntOp $1 $1 + 1
     StrCpy $2 "$0\$2"
@@ -658,18 +651,14 @@ FunctionEnd
 ; 1 when the path given, relative to the game's folder, is a file a setup writes there.
 Function IsSetupFile
   Exch $0   ; the path, then the result
-  Push $1   ; the index of a game's file
+  Push $1   ; the index of a setup's file
   Push $2   ; its name
   Push $3   ; the result
   StrCpy $3 0
-  ${If} $0 == ${UNINSTALLER}
-  ${OrIf} $0 == ${INSTALL_LOG}
-    StrCpy $3 1
-  ${EndIf}
   StrCpy $1 0
   ${DoWhile} $3 = 0
     Push $1
-    Call GameFile
+    Call SetupFileName
     Pop $2
     ${If} $2 == ""
       ${Break}
@@ -783,8 +772,8 @@ FunctionEnd
 ; with rights or links someone else set on it; then the folder and the game's folders in it
 ; get the game's rights, before the setup's first file.
 Function TakeOverGameFolder
-  Push $0   ; the rights, then a file
-  Push $1   ; the message
+  Push $0   ; the rights
+  Push $1   ; the file a program holds, then the message
   StrCpy $0 ""
   ${If} ${FileExists} "$INSTDIR\*.*"
     Push $INSTDIR
@@ -792,25 +781,13 @@ Function TakeOverGameFolder
     Pop $0
   ${EndIf}
   ${If} $0 != ""
-    Delete "$INSTDIR\${GAME_FILE}"
-    ${If} ${FileExists} "$INSTDIR\${GAME_FILE}"
-      !insertmacro OLD_FILE_HELD_TEXT $1 "$INSTDIR\${GAME_FILE}"
+    Push $INSTDIR
+    Call DeleteSetupFilesIn
+    Pop $1
+    ${If} $1 != ""
+      !insertmacro OLD_FILE_HELD_TEXT $1 $1
       ${Fail} 5 $1
     ${EndIf}
-    Push 1
-    Call DeleteGameFiles
-    ${ForEach} $0 0 1 + 1
-      ${If} $0 = 0
-        StrCpy $1 "$INSTDIR\${UNINSTALLER}"
-      ${Else}
-        StrCpy $1 "$INSTDIR\${INSTALL_LOG}"
-      ${EndIf}
-      Delete $1
-      ${If} ${FileExists} $1
-        !insertmacro OLD_FILE_HELD_TEXT $1 $1
-        ${Fail} 5 $1
-      ${EndIf}
-    ${Next}
     Push $INSTDIR
     Call SetGameFolderRights
     !insertmacro FOR_EACH_GAME_FOLDER TAKE_OVER_GAME_FOLDER

@@ -141,12 +141,15 @@ Function RecordHasValue
   Exch $0
 FunctionEnd
 
-; RESULT becomes FOLDER when RESULT is still "" and FOLDER holds a file of the setup's.
-!macro GAME_LIES_IN RESULT FOLDER
+; RESULT becomes FOLDER when RESULT is still "" and FOLDER holds a file of the setup's
+; (SCRATCH is overwritten).
+!macro GAME_LIES_IN RESULT FOLDER SCRATCH
   ${If} ${RESULT} == ""
   ${AndIf} ${FOLDER} != ""
-    ${If} ${FileExists} "${FOLDER}\${GAME_FILE}"
-    ${OrIf} ${FileExists} "${FOLDER}\${UNINSTALLER}"
+    Push ${FOLDER}
+    Call HoldsSetupFile
+    Pop ${SCRATCH}
+    ${If} ${SCRATCH} = 1
       StrCpy ${RESULT} ${FOLDER}
     ${EndIf}
   ${EndIf}
@@ -238,10 +241,10 @@ Function PriorInstall
   ${If} $4 == ours
     ReadRegStr $6 HKLM "${ARP_KEY}" "InstallLocation"
   ${EndIf}
-  !insertmacro GAME_LIES_IN $R1 $2
-  !insertmacro GAME_LIES_IN $R1 $5
-  !insertmacro GAME_LIES_IN $R1 $6
-  !insertmacro GAME_LIES_IN $R1 $7
+  !insertmacro GAME_LIES_IN $R1 $2 $4
+  !insertmacro GAME_LIES_IN $R1 $5 $4
+  !insertmacro GAME_LIES_IN $R1 $6 $4
+  !insertmacro GAME_LIES_IN $R1 $7 $4
   ${If} $R1 == ""
     StrCpy $R1 $2
   ${EndIf}
@@ -271,36 +274,31 @@ done:
 FunctionEnd
 
 ; The setup's files of an earlier install in the folder given, when that is not this one,
-; go first, by name, so that no copy of the game is left that nothing points to, and its
-; folder, when a setup made it and it is empty now (the other folders setups made go with
-; the uninstall). A file there that a program holds stops the setup before it has written
+; go first, by name, so that no copy of the game is left that nothing points to, then the
+; game's folders in it and the folder itself, when a setup made it, as far as they are
+; empty now (the player's own files keep theirs; the other folders setups made go with the
+; uninstall). A file there that a program holds stops the setup before it has written
 ; anything (no rollback: there is nothing of this run to take back). The same
 ; folder is simply installed over.
 Function RemoveOldInstall
   Exch $0   ; the old folder
   Push $1   ; its short form
   Push $2   ; this one's
-  Push $3   ; which file
-  Push $4   ; the file, then the text
+  Push $3   ; a note's value
+  Push $4   ; the file a program holds, then the text
   ${If} $0 != ""
     GetFullPathName /SHORT $1 $0
     GetFullPathName /SHORT $2 $INSTDIR
     ${If} $1 != ""
     ${AndIf} $1 != $2
-      ${ForEach} $3 0 2 + 1
-        ${If} $3 = 0
-          StrCpy $4 "$0\${GAME_FILE}"
-        ${ElseIf} $3 = 1
-          StrCpy $4 "$0\${UNINSTALLER}"
-        ${Else}
-          StrCpy $4 "$0\${INSTALL_LOG}"
-        ${EndIf}
-        Delete $4
-        ${If} ${FileExists} $4
-          !insertmacro OLD_FILE_HELD_TEXT $4 $4
-          ${Refuse} 5 $4
-        ${EndIf}
-      ${Next}
+      Push $0
+      Call DeleteSetupFilesIn
+      Pop $4
+      ${If} $4 != ""
+        !insertmacro OLD_FILE_HELD_TEXT $4 $4
+        ${Refuse} 5 $4
+      ${EndIf}
+      !insertmacro FOR_EACH_GAME_FOLDER_DEEPEST_FIRST REMOVE_OLD_GAME_FOLDER
       !insertmacro OLD_INSTALL_REMOVED_DETAIL $4 $0
       DetailPrint $4
       ClearErrors
@@ -317,13 +315,39 @@ Function RemoveOldInstall
   Pop $0
 FunctionEnd
 
-; The folder this setup writes the game into, noted before its first file there.
+; A mark of this install that no other install has: the time a new temporary file was made
+; (to 100 ns on NTFS) and its name, which Windows makes unique in its folder. (No plug-in:
+; the setup also runs where that cannot load.)
+Function InstallMark
+  Push $0   ; the mark
+  Push $1   ; the file
+  Push $2   ; its time's high and low parts
+  Push $3
+  GetTempFileName $1
+  GetFileTime $1 $2 $3
+  ${GetFileName} $1 $0
+  StrCpy $0 "$2.$3.$0"
+  Delete $1
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The folder this setup writes the game into, noted before its first file there, with the
+; mark of this install ("Install"): an uninstaller started for an earlier install, and the
+; copy that finishes a run in place, act only while the note still holds their install's.
 Function NoteGameFolder
+  Push $0   ; the mark
+  Call InstallMark
+  Pop $0
   ClearErrors
   WriteRegStr HKLM "${TRACE_KEY}" "Folder" $INSTDIR
+  WriteRegStr HKLM "${TRACE_KEY}" "Install" $0
   ${If} ${Errors}
     ${Fail} 5 "${REGISTRY_FAILED_TEXT}"
   ${EndIf}
+  Pop $0
 FunctionEnd
 
 ; The Start menu folder (MENU_FOLDER) when it is not there: noted under FOLDERS_KEY before
@@ -348,18 +372,7 @@ Function WriteInstallLog
   Push "$INSTDIR\${INSTALL_LOG}"
   Call FailUnlessWritten
   FileWrite $0 "${LOG_HEADER}$\r$\n"
-  StrCpy $1 0
-  ${Do}
-    Push $1
-    Call GameFile
-    Pop $2
-    ${If} $2 == ""
-      ${Break}
-    ${EndIf}
-    FileWrite $0 "File=$INSTDIR\$2$\r$\n"
-    IntOp $1 $1 + 1
-  ${Loop}
-  FileWrite $0 "File=$INSTDIR\${UNINSTALLER}$\r$\n"
+  !insertmacro FOR_EACH_SETUP_FILE LOG_SETUP_FILE
   FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${GAME_SHORTCUT}$\r$\n"
   FileWrite $0 "File=$SMPROGRAMS\${MENU_FOLDER}\${UNINSTALL_SHORTCUT}$\r$\n"
   ; (EnumRegValue sets the error flag at the end of the key.)
@@ -414,13 +427,13 @@ FunctionEnd
 ; to whole KB, as the wizard states them (StateInstalledSize).
 Function InstalledSize
   Push $0   ; the result
-  Push $1   ; the index of a game's file, then a file's size
-  Push $2   ; a file
+  Push $1   ; the index of a setup's file
+  Push $2   ; a file, then its size
   StrCpy $0 0
   StrCpy $1 0
   ${Do}
     Push $1
-    Call GameFile
+    Call SetupFileName
     Pop $2
     ${If} $2 == ""
       ${Break}
@@ -431,17 +444,6 @@ Function InstalledSize
     Pop $2
     IntOp $0 $0 + $2
   ${Loop}
-  ${ForEach} $1 0 1 + 1
-    ${If} $1 = 0
-      StrCpy $2 "$INSTDIR\${UNINSTALLER}"
-    ${Else}
-      StrCpy $2 "$INSTDIR\${INSTALL_LOG}"
-    ${EndIf}
-    Push $2
-    Call FileSizeKB
-    Pop $2
-    IntOp $0 $0 + $2
-  ${Next}
   Pop $2
   Pop $1
   Exch $0
@@ -534,13 +536,7 @@ Section "${GAME}" SectionGame
   Call WriteInstallLog
   ; (A file that cannot be written ends the install here: AllowSkipFiles off.)
   StrCpy $Begun ${BEGUN_GAME}
-  !insertmacro INSTALL_GAME_FILE "${GAME_FILE}" "${GAME_EXE}"
-  !insertmacro FOR_EACH_GAME_FILE INSTALL_GAME_FILE
-  StrCpy $Begun ${BEGUN_UNINSTALLER}
-  ClearErrors
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-  Push "$INSTDIR\${UNINSTALLER}"
-  Call FailUnlessWritten
+  !insertmacro FOR_EACH_SETUP_FILE INSTALL_SETUP_FILE
   StrCpy $Begun ${BEGUN_START_MENU}
   Push $0
   Call MakeStartMenu

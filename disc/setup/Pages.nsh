@@ -19,6 +19,18 @@
 !define MUI_ABORTWARNING
 !define MUI_CUSTOMFUNCTION_GUIINIT WizardStart
 
+; MUI gives its pages the subcaption " " (an empty one would bring back NSIS's own, such as
+; ": Bestätigung"), and NSIS writes each page's subcaption after the wizard's caption: the
+; caption would end in a blank. Each page's show function writes the caption alone again.
+!macro CAPTION_ALONE PAGE
+  !define MUI_PAGE_CUSTOMFUNCTION_SHOW CaptionAlone
+  !insertmacro ${PAGE}
+!macroend
+!macro UN_CAPTION_ALONE PAGE
+  !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.CaptionAlone
+  !insertmacro ${PAGE}
+!macroend
+
 ; ---------------------------------------------------------------------------------------
 ; The setup's: welcome, install folder, progress, finish.
 
@@ -29,16 +41,16 @@
 ; The folder page states the space the game takes (WizardStart) and checks the folder as
 ; it is left.
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE FolderPageLeave
-!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro CAPTION_ALONE MUI_PAGE_DIRECTORY
 
-!insertmacro MUI_PAGE_INSTFILES
+!insertmacro CAPTION_ALONE MUI_PAGE_INSTFILES
 
 !define MUI_FINISHPAGE_TEXT "${FINISH_TEXT}"
 !define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "${START_GAME_TEXT}"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartGameNow
-!insertmacro MUI_PAGE_FINISH
+!insertmacro CAPTION_ALONE MUI_PAGE_FINISH
 
 ; Before the first page (the wizard only: a silent setup shows no size).
 Function WizardStart
@@ -74,6 +86,14 @@ FunctionEnd
 ; ---------------------------------------------------------------------------------------
 ; The uninstaller's: confirm, progress, finish (with the setup's side picture).
 
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_UNPAGE_FINISH
+!insertmacro UN_CAPTION_ALONE MUI_UNPAGE_CONFIRM
+!insertmacro UN_CAPTION_ALONE MUI_UNPAGE_INSTFILES
+!insertmacro UN_CAPTION_ALONE MUI_UNPAGE_FINISH
+
+Function CaptionAlone
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+
+Function un.CaptionAlone
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
+FunctionEnd

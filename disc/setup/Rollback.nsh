@@ -44,16 +44,7 @@ FunctionEnd
 Function InstallRollback
   SetOutPath $TEMP
   Call RemoveRecordAndEntry
-  ${If} $Begun >= ${BEGUN_GAME}
-    Push 0
-    Call DeleteGameFiles
-  ${EndIf}
-  ${If} $Begun >= ${BEGUN_UNINSTALLER}
-    Delete "$INSTDIR\${UNINSTALLER}"
-  ${EndIf}
-  ${If} $Begun >= ${BEGUN_LOG}
-    Delete "$INSTDIR\${INSTALL_LOG}"
-  ${EndIf}
+  !insertmacro FOR_EACH_SETUP_FILE ROLLBACK_SETUP_FILE
   ${If} $Begun >= ${BEGUN_START_MENU}
     Call RemoveStartMenu
   ${EndIf}

@@ -84,6 +84,64 @@ Function ${un}DemoLog
   Pop $0
 FunctionEnd
 
+; Deletes the file given for real: opened for deletion, shared with nobody, and closed, so
+; that it is gone at once or stays as it was. A plain Delete of a file that another program
+; holds with delete sharing only marks it, and it goes later when that program lets go,
+; behind the back of whatever this run decided from its being there. 1 when it is gone (or
+; was not there), else 0. A read-only file is made writable for it and read-only again when
+; it stays. Without the plug-in, or where the call fails for another reason than a program's
+; hold (Windows 95 to ME, which know neither delete sharing nor this flag), a plain Delete.
+Function ${un}DeleteForReal
+  Exch $0   ; the file, then the result
+  Push $1   ; its attributes
+  Push $2   ; the handle
+  Push $3   ; the call's last error
+  Push $4   ; 1: it was read-only
+  ${If} ${FileExists} $0
+    StrCpy $1 ${NO_CALL}
+    System::Call 'kernel32::GetFileAttributesA(t r0) i .r1'
+    ${If} $1 == ${NO_CALL}
+      ; The call's own text.
+      Pop $1
+      Delete $0
+    ${Else}
+      StrCpy $4 0
+      ${If} $1 <> -1
+        IntOp $4 $1 & 1
+      ${EndIf}
+      ${If} $4 = 1
+        IntOp $2 $1 - 1
+        System::Call 'kernel32::SetFileAttributesA(t r0, i r2)'
+      ${EndIf}
+      ; DELETE, no sharing, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE.
+      StrCpy $2 -1
+      System::Call 'kernel32::CreateFileA(t r0, i 0x00010000, i 0, p 0, i 3, i 0x04000000, p 0) p .r2 ?e'
+      Pop $3
+      ${If} $2 <> -1
+        System::Call 'kernel32::CloseHandle(p r2)'
+      ${EndIf}
+      ${If} ${FileExists} $0
+      ${AndIf} $3 <> 32
+        Delete $0
+      ${EndIf}
+      ${If} $4 = 1
+      ${AndIf} ${FileExists} $0
+        System::Call 'kernel32::SetFileAttributesA(t r0, i r1)'
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  StrCpy $1 1
+  ${If} ${FileExists} $0
+    StrCpy $1 0
+  ${EndIf}
+  StrCpy $0 $1
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; Removes, as far as they are empty, the folders FOLDERS_KEY names (plain RMDir: never what
 ; is in them), the deepest first: they were noted outermost first, so the pass goes from the
 ; last value to the first, and repeats while it removes one (values need not come back in
@@ -98,9 +156,10 @@ Function ${un}RemoveMadeFolders
   Push $2   ; 1 once this pass removed a folder
   ReadRegStr $0 HKLM "${TRACE_KEY}" "Folder"
   ${If} $0 != ""
-    ${If} ${FileExists} "$0\${GAME_FILE}"
-    ${OrIf} ${FileExists} "$0\${UNINSTALLER}"
-    ${OrIf} ${FileExists} "$0\${INSTALL_LOG}"
+    Push $0
+    Call ${un}HoldsSetupFile
+    Pop $1
+    ${If} $1 = 1
       Goto done
     ${EndIf}
   ${EndIf}

@@ -2,7 +2,9 @@
 ; ends; the copy runs this code with $INSTDIR set to UNSETUP.EXE's folder (_?=), so that
 ; UNSETUP.EXE itself can go. Run in place (the quiet command: "_?=<folder>" given), it does
 ; the same and hands the removal of UNSETUP.EXE and of the folders to a copy of itself that
-; waits until it has ended ("/REMOVE"), so that its caller waits for the real result.
+; waits until it has ended ("/REMOVE=<mark>"), so that its caller waits for the real result.
+; While it removes it holds the setup's mutex: no setup and no other uninstall runs then, and
+; at its first removal it checks that the install is still the one it was started for.
 ;
 ; What it removes comes only from where administrators alone may write: the files by the
 ; names a setup writes, in the folder the record names (which must be its own), and the
@@ -10,15 +12,17 @@
 ; where that is not under Program Files: it is read as a cross-check and decides nothing.
 
 Function un.onInit
-  ; The copy that a run in place starts for the end of its work ("/REMOVE") does that work
-  ; before any check: the run that started it has made them and has removed the record
-  ; since, so they would refuse. It stays inside the model of who may write what (README.md,
+  ; The copy that a run in place starts for the end of its work ("/REMOVE=<mark>") makes
+  ; checks of its own (FinishInPlaceRemoval): the run that started it has removed the record
+  ; since, so these would refuse. It stays inside the model of who may write what (README.md,
   ; "Who may write what"): it deletes the uninstaller's own fixed name in the folder of its
-  ; "_?=" and the folders noted under FOLDERS_KEY (administrators' alone) when empty, and
+  ; "_?=" and the folders noted under FOLDERS_KEY (administrators' alone) when empty, only
+  ; while the note of the game's folder names that folder and the mark it was given, and
   ; reads nothing a user may write; it runs with the rights of whoever starts it, so it
   ; removes nothing they could not remove themselves.
-  ${GetOptionsS} $CMDLINE "/REMOVE" $0
+  ${GetOptionsS} $CMDLINE "/REMOVE=" $0
   ${IfNot} ${Errors}
+    Push $0
     Call un.FinishInPlaceRemoval
   ${EndIf}
   !insertmacro PROGRAM_START "un." UNSETUP
@@ -59,6 +63,7 @@ Function un.onInit
     !insertmacro NOT_RECORDED_TEXT $0 $INSTDIR
     ${Refuse} 2 "$0${NOTHING_REMOVED}"
   ${EndIf}
+  ReadRegStr $StartMark HKLM "${TRACE_KEY}" "Install"
 
   ; The log is cross-checked when it is there, readable and a setup's.
   StrCpy $4 ""
@@ -219,12 +224,14 @@ Function un.CrossCheckLog
 FunctionEnd
 
 ; 1 when the file given can be removed now (or is not there), 0 when a program holds it: a
-; running program's own file, or one opened without sharing. It is opened for writing and
-; removal, as its removal needs it, and closed at once; nothing in it changes. A sharing
-; violation is a program's hold; a read-only file (which Delete makes writable first) is
-; asked for removal alone, and refused that, still goes. Where the call cannot tell (no
-; plug-in; Windows 95 to ME, which know no delete sharing; a refusal of rights) an open for
-; appending shows a running program's file all the same.
+; running program's own file, or one that any other program has open, whatever it shares.
+; It is opened for writing and removal, as its removal needs it, shared with nobody, and
+; closed at once; nothing in it changes and nothing marks it for deletion. (A program that
+; lets others delete its file would otherwise see it vanish only once it lets go, after
+; this run had ended on its being there.) A sharing violation is a program's hold; a
+; read-only file (which DeleteForReal makes writable first) is asked for removal alone, and
+; refused that, still goes. Where the call cannot tell (no plug-in; a refusal of rights) an
+; open for appending shows a running program's file all the same.
 Function un.CanRemove
   Exch $0   ; the file, then the result
   Push $1   ; the access asked for
@@ -246,10 +253,10 @@ Function un.CanRemove
         StrCpy $1 0x00010000
       ${EndIf}
     ${EndIf}
-    ; Shared in every way, OPEN_EXISTING. "?e" leaves the last error on the stack, as a
-    ; call that did not happen leaves its text.
+    ; Shared with nobody, OPEN_EXISTING. "?e" leaves the last error on the stack, as a call
+    ; that did not happen leaves its text.
     StrCpy $3 ${NO_CALL}
-    System::Call 'kernel32::CreateFileA(t r0, i r1, i 7, p 0, i 3, i 0, p 0) p .r3 ?e'
+    System::Call 'kernel32::CreateFileA(t r0, i r1, i 0, p 0, i 3, i 0, p 0) p .r3 ?e'
     Pop $2
     ${If} $3 != ${NO_CALL}
       ${If} $3 <> -1
@@ -285,7 +292,9 @@ FunctionEnd
 
 ; The first of the files the uninstall removes that a program holds, or "". Unless this is
 ; UNSETUP.EXE itself (the argument is 1: run in place), that is among them last: the copy
-; in %TEMP% gives the UNSETUP.EXE that has just started it a few seconds to end.
+; in %TEMP% gives the UNSETUP.EXE that has just started it a few seconds to end. (Run in
+; place, UNSETUP.EXE is held by this run itself, which keeps it open for reading: no open
+; can tell another program's hold from that; its copy removes it once this run has ended.)
 Function un.HeldFile
   Exch $0   ; 1: run in place; then the result
   Push $1   ; the index, then the tries
@@ -430,17 +439,20 @@ Function un.FolderKeepsFiles
   Exch $0
 FunctionEnd
 
-; Deletes the file given, again every 100 ms while a program still holds it, at most the
-; number of tries given (pushed last); 1 when it is gone, else 0.
+; Deletes the file given for real (DeleteForReal), again every 100 ms while a program still
+; holds it, at most the number of tries given (pushed last); 1 when it is gone, else 0.
 Function un.DeleteWithin
   Exch $0   ; the tries, then the result
   Exch
   Exch $1   ; the file
   Push $2   ; the tries made
+  Push $3   ; 1: gone
   StrCpy $2 0
   ${Do}
-    Delete $1
-    ${IfNot} ${FileExists} $1
+    Push $1
+    Call un.DeleteForReal
+    Pop $3
+    ${If} $3 = 1
       ${Break}
     ${EndIf}
     Sleep 100
@@ -450,50 +462,254 @@ Function un.DeleteWithin
   ${If} ${FileExists} $1
     StrCpy $0 0
   ${EndIf}
+  Pop $3
   Pop $2
   Pop $1
   Exch $0
 FunctionEnd
 
 ; Run in place, UNSETUP.EXE cannot remove itself: a copy of it in %TEMP% does, once this
-; run has ended, and then the folders.
+; run has ended, and then the folders. It is given the mark of this install (the argument),
+; and silence when this run is silent.
 Function un.HandOverInPlaceRemoval
+  Exch $1   ; the mark
   Push $0   ; the copy's folder
+  Push $2   ; its switches
   GetTempFileName $0
   Delete $0
   CreateDirectory $0
   CopyFiles /SILENT "$EXEPATH" "$0\Un.exe"
+  StrCpy $2 ""
+  ${If} ${Silent}
+    StrCpy $2 "/S "
+  ${EndIf}
   ${If} ${FileExists} "$0\Un.exe"
-    Exec '"$0\Un.exe" /REMOVE _?=$INSTDIR'
+    Exec '"$0\Un.exe" $2/REMOVE=$1 _?=$INSTDIR'
+  ${EndIf}
+  Pop $2
+  Pop $0
+  Pop $1
+FunctionEnd
+
+; Takes the setup's mutex: its handle, to be closed once the removal is over (or left open
+; to the end of the run), or "" when a setup or another uninstall has it (the handle is
+; closed again at once, so that the name goes with its holder). Without the plug-in there
+; is no mutex, as in the setup: NO_CALL.
+Function un.TakeSetupMutex
+  Push $0   ; the result
+  Push $1   ; the call's last error
+  StrCpy $0 ${NO_CALL}
+  Push ${NO_CALL}
+  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "${SETUP_MUTEX}") p .r0 ?e'
+  Pop $1
+  ${If} $1 != ${NO_CALL}
+    ; The NO_CALL under the error goes.
+    Exch $1
+    Pop $1
+    ${If} $1 = ${ERROR_ALREADY_EXISTS}
+      System::Call 'kernel32::CloseHandle(p r0)'
+      StrCpy $0 ""
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Closes the setup's mutex that TakeSetupMutex gave (the argument), so that a setup may run
+; while the wizard still shows its last page.
+Function un.LetGoOfSetupMutex
+  Exch $0   ; the mutex
+  ${If} $0 != ""
+  ${AndIf} $0 != ${NO_CALL}
+    System::Call 'kernel32::CloseHandle(p r0)'
   ${EndIf}
   Pop $0
 FunctionEnd
 
-; The copy's work ("/REMOVE"): UNSETUP.EXE once the run that started it has let go of it (at
-; most a minute), the folders setups made, as far as they are empty, and the copy itself at
-; the next restart. Ends the program.
+; 1 while the game the record names is in this uninstaller's folder and the note of the
+; game's folder holds the mark given (the install's when this run started), else 0: a
+; setup since (after an uninstall elsewhere, say) has noted a mark of its own.
+Function un.IsStillTheInstall
+  Exch $1   ; the mark, then the result
+  Push $0   ; the record's folder, then the mark noted
+  Push $2   ; this folder
+  ClearErrors
+  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
+  ${If} ${Errors}
+    StrCpy $0 ""
+  ${EndIf}
+  ${If} $0 != ""
+    GetFullPathName /SHORT $0 $0
+  ${EndIf}
+  GetFullPathName /SHORT $2 $INSTDIR
+  ${If} $0 == ""
+  ${OrIf} $0 != $2
+    StrCpy $1 0
+  ${Else}
+    ReadRegStr $0 HKLM "${TRACE_KEY}" "Install"
+    ${If} $0 == $1
+      StrCpy $1 1
+    ${Else}
+      StrCpy $1 0
+    ${EndIf}
+  ${EndIf}
+  Pop $2
+  Pop $0
+  Exch $1
+FunctionEnd
+
+; 1 while the folder of "_?=" is the one the note of the game's folder names, that note
+; holds the mark given, and no record names the folder (the run in place has removed it),
+; else 0: the copy's work is done for the install it was started for only.
+Function un.IsHandedOver
+  Exch $1   ; the mark, then the result
+  Push $0   ; a folder noted, then the mark noted
+  Push $2   ; this folder
+  StrCpy $0 ""
+  GetFullPathName /SHORT $2 $INSTDIR
+  ${If} $1 != ""
+  ${AndIf} $2 != ""
+    ReadRegStr $0 HKLM "${TRACE_KEY}" "Folder"
+    ${If} $0 != ""
+      GetFullPathName /SHORT $0 $0
+    ${EndIf}
+  ${EndIf}
+  ${If} $0 == ""
+  ${OrIf} $0 != $2
+    StrCpy $1 0
+  ${Else}
+    ClearErrors
+    ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
+    ${If} ${Errors}
+      StrCpy $0 ""
+    ${EndIf}
+    ${If} $0 != ""
+      GetFullPathName /SHORT $0 $0
+    ${EndIf}
+    ${If} $0 == $2
+      StrCpy $1 0
+    ${Else}
+      ReadRegStr $0 HKLM "${TRACE_KEY}" "Install"
+      ${If} $0 == $1
+        StrCpy $1 1
+      ${Else}
+        StrCpy $1 0
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  Pop $2
+  Pop $0
+  Exch $1
+FunctionEnd
+
+; The copy's work ("/REMOVE=<mark>", the argument): UNSETUP.EXE once the run that started it
+; has let go of it (at most a minute), the folders setups made, as far as they are empty,
+; and the copy itself at the next restart. It removes while it holds the setup's mutex and
+; the install is still the one it was started for (IsHandedOver): a setup run meanwhile keeps
+; its files, and a copy started by hand for another folder or install removes nothing. Only
+; a copy in %TEMP%, as the run in place makes it, removes itself. Ends the program.
 Function un.FinishInPlaceRemoval
+  Pop $R1   ; the mark
   SetRegView 32
-  Push "$INSTDIR\${UNINSTALLER}"
-  Push 600
-  Call un.DeleteWithin
+  Push ${QUIET_VARIABLE}
+  Call un.IsEnvSet
   Pop $0
-  ; While it stays, so do the notes: the next setup finds them and takes it away.
   ${If} $0 = 1
-    Call un.RemoveMadeFolders
+    SetSilent silent
   ${EndIf}
-  Delete /REBOOTOK $EXEPATH
-  RMDir /REBOOTOK $EXEDIR
-  ${EndRun} 0
+  ${GetFileName} $EXEPATH $0
+  ${GetParent} $EXEDIR $1
+  GetFullPathName /SHORT $1 $1
+  GetFullPathName /SHORT $2 $TEMP
+  StrCpy $R2 0   ; 1: this is such a copy in %TEMP%
+  ${If} $0 == "Un.exe"
+  ${AndIf} $1 != ""
+  ${AndIf} $1 == $2
+    StrCpy $R2 1
+  ${EndIf}
+  ${If} $R2 = 1
+    Delete /REBOOTOK $EXEPATH
+    RMDir /REBOOTOK $EXEDIR
+  ${EndIf}
+  Push $R1
+  Call un.IsHandedOver
+  Pop $0
+  ${If} $0 = 0
+    !insertmacro NOT_HANDED_OVER_TEXT $0 $INSTDIR
+    ${Refuse} 2 "$0${NOTHING_REMOVED}"
+  ${EndIf}
+
+  StrCpy $R0 "$INSTDIR\${UNINSTALLER}"
+  StrCpy $3 0    ; the tries
+  StrCpy $4 0    ; 1: UNSETUP.EXE gone; 2: another install's now
+  StrCpy $5 0    ; 1: the mutex taken
+  ${Do}
+    ; The mutex only once UNSETUP.EXE can go: while a program holds it, a setup may run.
+    ${If} $5 = 0
+      Push $R0
+      Call un.CanRemove
+      Pop $0
+      ${If} $0 = 1
+        Call un.TakeSetupMutex
+        Pop $0
+        ${If} $0 != ""
+          StrCpy $5 1
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+    ${If} $5 = 1
+      Push $R1
+      Call un.IsHandedOver
+      Pop $0
+      ${If} $0 = 0
+        StrCpy $4 2
+        ${Break}
+      ${EndIf}
+      Push $R0
+      Call un.DeleteForReal
+      Pop $4
+      ${If} $4 = 1
+        ${Break}
+      ${EndIf}
+    ${EndIf}
+    Sleep 100
+    IntOp $3 $3 + 1
+  ${LoopUntil} $3 >= 600
+  ; While it stays, so do the notes: the next setup finds them and takes it away.
+  ${If} $4 = 1
+    Call un.RemoveMadeFolders
+    ${EndRun} 0
+  ${ElseIf} $4 = 2
+    !insertmacro NOT_HANDED_OVER_TEXT $0 $INSTDIR
+    ${Refuse} 2 "$0${NOTHING_REMOVED}"
+  ${EndIf}
+  !insertmacro NOT_ALL_REMOVED_TEXT $0 $R0
+  ${Refuse} 5 $0
 FunctionEnd
 
-; The game's program goes first: while it cannot go, nothing else has gone either. From
-; there on the record and the entry go, whatever else stays, so that no record is left
-; without its game; a setup's file that stays then ends the uninstall, not as a success,
-; and keeps the notes by which the next setup takes it away.
+; First the setup's mutex, held until the section has ended (un.onUninstSuccess and
+; un.onUninstFailed let go of it), and the check that the install is
+; still the one this run was started for (a wizard may have waited on its confirm page while
+; another uninstall and a setup ran). The game's program goes first: while it cannot go,
+; nothing else has gone either. From there on the record and the entry go, whatever else
+; stays, so that no record is left without its game; a setup's file that stays then ends the
+; uninstall, not as a success, and keeps the notes by which the next setup takes it away.
 Section "Uninstall"
   Call un.IsInPlace
   Pop $R0   ; 1: this is UNSETUP.EXE itself, in the game's folder
+  Call un.TakeSetupMutex
+  Pop $SetupMutex
+  ${If} $SetupMutex == ""
+    DetailPrint "${NOTHING_REMOVED_DETAIL}"
+    ${Refuse} 2 "${UNINSTALL_BUSY_TEXT}${NOTHING_REMOVED}"
+  ${EndIf}
+  Push $StartMark
+  Call un.IsStillTheInstall
+  Pop $0
+  ${If} $0 = 0
+    DetailPrint "${NOTHING_REMOVED_DETAIL}"
+    ${Refuse} 2 "${REINSTALLED_TEXT}${NOTHING_REMOVED}"
+  ${EndIf}
   Push $R0
   Call un.WaitUntilRemovable
   ${If} $CheckedLog != ""
@@ -502,8 +718,10 @@ Section "Uninstall"
   ${EndIf}
 
   StrCpy $1 "$INSTDIR\${GAME_FILE}"
-  Delete $1
-  ${If} ${FileExists} $1
+  Push $1
+  Call un.DeleteForReal
+  Pop $0
+  ${If} $0 = 0
     !insertmacro HELD_FILE_TEXT $0 $1 $1
     ${Refuse} 4 "$0${NOTHING_REMOVED}"
   ${EndIf}
@@ -512,7 +730,9 @@ Section "Uninstall"
   Call un.DeleteGameFiles
   ; The Start menu entries next, so none points at a removed game.
   Call un.RemoveStartMenu
-  Delete "$INSTDIR\${INSTALL_LOG}"
+  Push "$INSTDIR\${INSTALL_LOG}"
+  Call un.DeleteForReal
+  Pop $0
   ; (Run in place it cannot remove itself: the copy does. The copy gives the UNSETUP.EXE
   ; that started it a few seconds to end.)
   ${If} $R0 = 0
@@ -536,6 +756,7 @@ Section "Uninstall"
   Call un.FolderKeepsFiles
   Pop $2
   ${If} $R0 = 1
+    Push $StartMark
     Call un.HandOverInPlaceRemoval
   ${Else}
     Call un.RemoveMadeFolders
@@ -550,3 +771,13 @@ Section "Uninstall"
     SetErrorLevel 3
   ${EndIf}
 SectionEnd
+
+; The section's end, whatever it came to: a setup may run while the wizard's last page stays.
+Function un.onUninstSuccess
+  Push $SetupMutex
+  Call un.LetGoOfSetupMutex
+FunctionEnd
+Function un.onUninstFailed
+  Push $SetupMutex
+  Call un.LetGoOfSetupMutex
+FunctionEnd

@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace e2e {
@@ -144,10 +146,16 @@ void ExpectInstalled(const std::string& folder)
     EXPECT_EQ(HklmString(kArpKey, "InstallLocation"), folder);
     EXPECT_EQ(HklmDword(kArpKey, "NoModify"), 1u);
     EXPECT_EQ(HklmDword(kArpKey, "NoRepair"), 1u);
+    // The game's files as the cases expect them are among the setup's own list.
+    const std::initializer_list<const char*> setupFiles = {E2E_SETUP_FILES};
+    for (const char* name : {E2E_GAME_FILES E2E_PROGRAM})
+        EXPECT_TRUE(std::any_of(setupFiles.begin(), setupFiles.end(),
+                                [name](const char* file) { return _stricmp(file, name) == 0; }))
+            << name << " is not one of the setup's files";
     // The folder's files, each in whole KB, as the setup wizard counts them: the uninstaller
     // (some 170 KB) counts too.
     DWORD cKilobytes = 0;
-    for (const char* name : {E2E_GAME_FILES E2E_PROGRAM, "UNSETUP.EXE", "UNSETUP.LOG"}) {
+    for (const char* name : setupFiles) {
         std::string path = CFileSystem::Join(folder, name);
         WIN32_FILE_ATTRIBUTE_DATA data;
         ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) << path << " is missing";

@@ -47,7 +47,7 @@ CWindow WaitForWizard(const std::string& caption, DWORD processId)
     CWait::Until([&] {
         for (const CWindow& window : CWindowFinder::FindAll(query)) {
             std::string text = window.Caption();
-            if (text == caption || text == caption + " ")
+            if (text == caption)
                 wizard = window;
         }
         return static_cast<bool>(wizard);
@@ -95,6 +95,12 @@ void WaitUntilSettled(const CWindow& window)
             << "no page with \"" << nextCaption << "\": the button says \"" << next.Caption()
             << "\"" << (next.IsEnabled() ? "" : " (disabled)");
     WaitUntilSettled(wizard);
+    // Every page of both wizards keeps the caption as it is, with no subcaption after it
+    // (not even MUI's blank).
+    std::string caption = wizard.Caption();
+    if (!caption.empty() && caption.back() == ' ')
+        return ::testing::AssertionFailure() << "the page with \"" << nextCaption
+                                             << "\" has the caption \"" << caption << "\", ending in a blank";
     return ::testing::AssertionSuccess();
 }
 

@@ -24,7 +24,7 @@ inline constexpr int kWizardFolderEdit = 1019;
 inline constexpr char kRunGameText[] = E2E_GAME " jetzt starten";
 
 // The wizard with this caption, of the process when one is given, once it is shown; empty
-// when none appears. Some pages add a blank to the caption (their sub-caption).
+// when none appears.
 testkit::CWindow WaitForWizard(const std::string& caption, DWORD processId = 0);
 // The texts of every window inside the wizard, by control number, as each control gives it
 // (an edit control's text is not its caption).
@@ -38,7 +38,7 @@ testkit::CWindow WizardControl(const testkit::CWindow& wizard, const std::string
 // Waits until the window's process waits for input and its pixels on the screen stay still.
 void WaitUntilSettled(const testkit::CWindow& window);
 // Waits until the "next" button says nextCaption and is enabled, and the page is drawn and
-// waiting for input.
+// waiting for input; fails on a page whose wizard caption ends in a blank.
 ::testing::AssertionResult WaitForPage(const testkit::CWindow& wizard, const std::string& nextCaption);
 // Clicks the "next" button and waits until it says something else or goes with the wizard.
 ::testing::AssertionResult LeavePage(const testkit::CWindow& wizard);

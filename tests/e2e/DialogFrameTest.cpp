@@ -86,8 +86,9 @@ TEST_P(DialogFrameTest, HasTheTemplatesSizeInTheMiddleOfTheWorkArea)
     EXPECT_TRUE(IsCentredIn(m_dialog.Rect(), rcWork));
     EXPECT_EQ(CWindow::Foreground(), m_dialog);
     for (const CTemplateControl& control : frame.controls) {
-        if (control.id != kTitleControl)
+        if (control.id != kTitleControl) {
             EXPECT_TRUE(ShowsSystemColours(m_dialog.Control(control.id)));
+        }
     }
 }
 

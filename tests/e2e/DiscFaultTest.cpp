@@ -8,11 +8,17 @@
 #include "CFileSystem.h"
 #include "CProcessJanitor.h"
 #include "CRegistryRecord.h"
+#include "CUserInput.h"
+#include "CWindowFinder.h"
 #include "DemoInstall.h"
+#include "DemoWizard.h"
 
 #include <windows.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,8 +104,8 @@ public:
 
     // The Add/Remove Programs entry's quiet command, run as a control panel runs it; the
     // uninstaller's exit code once it and the copy that finishes its work have ended (~0u:
-    // it did not end).
-    DWORD RunQuietUninstall()
+    // it did not end). nOthers: copies of the uninstaller that run beside it and stay.
+    DWORD RunQuietUninstall(size_t nOthers = 0)
     {
         std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
         std::optional<std::string> folder = HklmString(kArpKey, "InstallLocation");
@@ -109,12 +115,37 @@ public:
         }
         CProcess& unsetup = Start(*folder + "\\UNSETUP.EXE", *quiet, "C:\\");
         if (!unsetup.WaitForExit(CWait::kTimeout)
-            || !CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }, 3 * CWait::kTimeout))
+            || !CWait::Until([=] { return CProcessJanitor::Find({"Un.exe"}).size() <= nOthers; }, 3 * CWait::kTimeout))
             return ~0u;
         return unsetup.ExitCode().value_or(~0u);
     }
 
-    // True when no file of a name the setup writes lies in folder or below it (missing: none).
+    // The uninstaller as the launcher hands over to it (the record's "Uninstall", quiet): it
+    // starts its copy in %TEMP%, which does the work; true once both have ended.
+    bool RunUninstallerCopy(const std::string& folder)
+    {
+        std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+        if (!command) {
+            ADD_FAILURE() << "no record";
+            return false;
+        }
+        return RunUninstaller(folder + "\\UNSETUP.EXE", *command).has_value();
+    }
+    // program with this command line, in C:\; its exit code once it and every copy of the
+    // uninstaller have ended, or nothing.
+    std::optional<DWORD> RunUninstaller(const std::string& program, const std::string& commandLine)
+    {
+        CProcess& unsetup = Start(program, commandLine, "C:\\");
+        if (!unsetup.WaitForExit(CWait::kTimeout)
+            || !CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }, 3 * CWait::kTimeout)) {
+            ADD_FAILURE() << commandLine << " did not end";
+            return std::nullopt;
+        }
+        return unsetup.ExitCode();
+    }
+
+    // True when no file of a name the setup writes (the last part of its path in the game's
+    // folder) lies in folder or below it (missing: none).
     static ::testing::AssertionResult NoSetupFilesIn(const std::string& folder)
     {
         WIN32_FIND_DATAA data;
@@ -137,9 +168,11 @@ public:
     }
     static bool IsSetupFileName(const std::string& name)
     {
-        for (const char* setupName : {E2E_PROGRAM, "UNSETUP.EXE", "UNSETUP.LOG"})
-            if (_stricmp(name.c_str(), setupName) == 0)
+        for (const char* setupFile : {E2E_SETUP_FILES}) {
+            const char* pszName = strrchr(setupFile, '\\');
+            if (_stricmp(name.c_str(), pszName ? pszName + 1 : setupFile) == 0)
                 return true;
+        }
         return false;
     }
 };
@@ -336,21 +369,149 @@ const CFault kFaults[] = {
         EXPECT_EQ(test.RunQuietUninstall(), 0u);
         ASSERT_TRUE(WaitForUninstaller(folder));
     }},
-    {"SetupFileStaysAfterItsRemoval", [](DiscFaultTest& test) {
-        // The log held open by a program that lets others delete it: it can be removed, but
-        // stays until that program lets it go. Once the game is gone, the record and the
-        // entry go too; the uninstall does not say it succeeded (5), and keeps the notes by
-        // which the next setup finds and takes away what is left.
+    {"FilesHeldByOtherPrograms", [](DiscFaultTest& test) {
+        // Another program holds one of the setup's files open, sharing it in every way
+        // (deletion too): the uninstall, in place and as the copy the launcher starts, stops
+        // before it removes anything (4), and the file is still there once that program lets
+        // go (a deletion left pending would take it away then, behind the uninstall's back).
+        // (Run in place, UNSETUP.EXE is its own program, which its copy removes afterwards.)
         const std::string folder = DiscFaultTest::kGameFolder;
         ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
-        {
-            CHeldFile held(folder + "\\UNSETUP.LOG", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-            ASSERT_TRUE(held.IsHeld());
-            EXPECT_EQ(test.RunQuietUninstall(), 5u);
-            DiscFaultTest::ExpectNoRecordWithoutGame();
-            EXPECT_FALSE(CFileSystem::Exists(folder + "\\" E2E_PROGRAM));
+        const struct {
+            const char* name;
+            bool bInPlace;
+        } held[] = {{E2E_PROGRAM, true}, {"UNSETUP.LOG", true}, {"UNSETUP.EXE", false}};
+        for (const auto& c : held) {
+            SCOPED_TRACE(c.name);
+            {
+                CHeldFile file(folder + "\\" + c.name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+                ASSERT_TRUE(file.IsHeld());
+                if (c.bInPlace) {
+                    EXPECT_EQ(test.RunQuietUninstall(), 4u);
+                    ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+                }
+                EXPECT_TRUE(test.RunUninstallerCopy(folder));
+                ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+            }
+            ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
         }
+    }, false, DiscFaultTest::kGameFolder},
+    {"CleanUpCopyAndANewerInstall", [](DiscFaultTest& test) {
+        // The in-place run's UNSETUP.EXE held by a program that lets others delete it: its
+        // copy waits to remove it. Meanwhile the folder's record is there again, as a setup
+        // into the same folder writes it last: once the program lets go, the copy leaves
+        // UNSETUP.EXE alone. (A setup itself cannot run then: it cannot replace the held file.)
+        const std::string folder = DiscFaultTest::kGameFolder;
+        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
+        std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
+        std::optional<std::string> path = CRegistryRecord::GetString(CRegistryRecord::kPath);
+        std::optional<std::string> uninstall = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+        ASSERT_TRUE(quiet && path && uninstall);
+        {
+            CHeldFile held(folder + "\\UNSETUP.EXE", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+            ASSERT_TRUE(held.IsHeld());
+            CProcess& unsetup = test.Start(folder + "\\UNSETUP.EXE", *quiet, "C:\\");
+            ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
+            EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
+            ASSERT_FALSE(CProcessJanitor::Find({"Un.exe"}).empty()) << "no copy waits";
+            ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, *uninstall));
+            ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kPath, *path));
+        }
+        ASSERT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }, 3 * CWait::kTimeout))
+            << "the copy does not end";
         EXPECT_TRUE(CFileSystem::Exists(folder + "\\UNSETUP.EXE"));
+        // Back to what the run in place left, from which the disc's setup leads on.
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
+    }},
+    {"RemoveSwitchOfNoRun", [](DiscFaultTest& test) {
+        // The switch of the copy that finishes a run in place, given by hand: neither for
+        // another folder's uninstaller nor for the installed game's own does it remove
+        // anything.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        const std::string other = "C:\\Other";
+        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
+        ASSERT_TRUE(CFileSystem::MakeFolders(other));
+        ASSERT_TRUE(CopyFileA((folder + "\\UNSETUP.EXE").c_str(), (other + "\\UNSETUP.EXE").c_str(), FALSE));
+        const struct {
+            std::string program;
+            std::string arguments;
+            // The exit code of the program itself, when it does the work (given "_?=").
+            std::optional<DWORD> code;
+        } runs[] = {
+            {other, "/S /REMOVE _?=" + other, 2u},
+            {other, "/S /REMOVE=1 _?=" + other, 2u},
+            {folder, "/S /REMOVE", std::nullopt},
+            {folder, "/S /REMOVE=1", std::nullopt},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.program + " " + run.arguments);
+            const std::string program = run.program + "\\UNSETUP.EXE";
+            std::optional<DWORD> code = test.RunUninstaller(program, "\"" + program + "\" " + run.arguments);
+            ASSERT_TRUE(code.has_value());
+            if (run.code) {
+                EXPECT_EQ(code, run.code);
+            }
+            EXPECT_TRUE(CFileSystem::Exists(other + "\\UNSETUP.EXE"));
+            ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+        }
+        ASSERT_TRUE(CFileSystem::DeleteTree(other));
+    }, false, DiscFaultTest::kGameFolder},
+    {"UninstallWhileASetupRuns", [](DiscFaultTest& test) {
+        // The setup's mutex held, as a running setup holds it: the uninstall refuses (2)
+        // before it removes anything.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
+        HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
+        ASSERT_NE(hMutex, (HANDLE)NULL);
+        EXPECT_EQ(test.RunQuietUninstall(), 2u);
+        CloseHandle(hMutex);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+    }, false, DiscFaultTest::kGameFolder},
+    {"StaleUninstallWizard", [](DiscFaultTest& test) {
+        // The uninstaller's wizard waits on its confirm page while the game is uninstalled
+        // and installed anew in the same folder: "Deinstallieren" then says so and removes
+        // nothing (2), and the new install stays whole.
+        ASSERT_NO_FATAL_FAILURE(test.Install());
+        const std::string folder = DefaultGameFolder();
+        std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
+        ASSERT_TRUE(command.has_value());
+        test.Environment().Unset(E2E_QUIET_VARIABLE);
+        test.Start(folder + "\\UNSETUP.EXE", *command, folder);
+        test.Environment().Set(E2E_QUIET_VARIABLE, "1");
+        CWindow wizard = WaitForWizard(kUninstallWizardCaption);
+        ASSERT_TRUE(wizard) << "no uninstaller wizard";
+        ASSERT_TRUE(WaitForPage(wizard, "&Deinstallieren"));
+        DWORD processId = 0;
+        GetWindowThreadProcessId(wizard.Handle(), &processId);
+        HANDLE hWizard = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+        ASSERT_NE(hWizard, nullptr);
+        std::unique_ptr<void, decltype(&CloseHandle)> wizardProcess(hWizard, &CloseHandle);
+
+        EXPECT_EQ(test.RunQuietUninstall(1), 0u);
+        ASSERT_NO_FATAL_FAILURE(ExpectNothingLeft(folder, DiscFaultTest::MadeFolder()));
+        ASSERT_NO_FATAL_FAILURE(test.Install());
+
+        ASSERT_TRUE(CUserInput::Click(wizard.Control(kWizardNext)));
+        CWindow box;
+        ASSERT_TRUE(CWait::Until([&] {
+            for (const CWindow& dialog : CWindowFinder::DialogsOf(processId))
+                if (dialog != wizard && dialog.Control(IDOK))
+                    box = dialog;
+            return static_cast<bool>(box);
+        })) << "no refusal";
+        WaitUntilSettled(box);
+        test.Screenshots().SaveWindow(box, "uninstall-wizard-reinstalled");
+        EXPECT_EQ(box.Control(CWindowFinder::kMessageBoxTextId).Caption(),
+                  E2E_GAME " wurde neu installiert, seit dieser Deinstaller gestartet wurde. Starten Sie die "
+                  "Deinstallation erneut.\r\n\r\nEs wurde nichts entfernt.");
+        ASSERT_TRUE(CUserInput::Click(box.Control(IDOK)));
+        ASSERT_TRUE(CWindowFinder::WaitUntilGone(box));
+        ASSERT_TRUE(CWait::Until([&] { return WizardShows(wizard, "Abbruch der Deinstallation"); }));
+        ASSERT_TRUE(CUserInput::Click(wizard.Control(IDCANCEL)));
+        ASSERT_TRUE(WaitForProcessExit(hWizard, CWait::kTimeout)) << "the wizard stays";
+        EXPECT_EQ(ProcessExitCode(hWizard), 2u);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
     }},
     {"ReadOnlyGameFiles", [](DiscFaultTest& test) {
         // Files the player marked read-only are still the setup's: they go.
@@ -506,6 +667,40 @@ const CFault kFaults[] = {
         setup.Terminate();
         std::cout << "[   INFO   ] ended " << (CRegistryRecord::Get(CRegistryRecord::kUninstall) ? "with" : "without")
                   << " its record" << std::endl;
+    }},
+    {"UnfinishedInstallInAnotherFolder", [](DiscFaultTest& test) {
+        // A setup ended once its second file is there (after the program: a file of the
+        // game's or the uninstaller), in another folder than the next setup's: the next one
+        // takes away every file of the setup's there and the game's folders left empty,
+        // and keeps what the player put there since, beside the game and in its folders.
+        const std::string folder = DiscFaultTest::kGameFolder;
+        const std::initializer_list<const char*> setupFiles = {E2E_SETUP_FILES};
+        test.Environment().Set(E2E_TARGET_VARIABLE, folder);
+        CProcess& setup = test.StartSetupFromDisc();
+        const std::string second = CFileSystem::Join(folder, setupFiles.begin()[1]);
+        EXPECT_TRUE(CFileSystem::WaitUntilExists(second, setup.Handle(), CWait::kTimeout))
+            << "the setup ended or ran on without writing " << second;
+        setup.Terminate();
+        ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
+        test.Environment().Unset(E2E_TARGET_VARIABLE);
+        std::vector<std::string> own = {folder + "\\meine-notizen.txt"};
+        for (const char* name : setupFiles)
+            if (const char* pszSlash = strrchr(name, '\\'))
+                own.push_back(folder + "\\" + std::string(name, pszSlash) + "\\meins.txt");
+        for (const std::string& file : own) {
+            ASSERT_TRUE(CFileSystem::MakeFolders(file.substr(0, file.rfind('\\'))));
+            ASSERT_TRUE(CFileSystem::WriteAll(file, "meins"));
+        }
+
+        ASSERT_EQ(test.RunSetupFromDisc("/S"), 0u);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+        EXPECT_TRUE(DiscFaultTest::NoSetupFilesIn(folder));
+        for (const std::string& file : own) {
+            std::string contents;
+            EXPECT_TRUE(CFileSystem::ReadAll(file, contents)) << file;
+            EXPECT_EQ(contents, "meins") << file;
+        }
+        ASSERT_TRUE(CFileSystem::DeleteTree(folder));
     }},
     {"UninstallIsNoString", [](DiscFaultTest& test) {
         BreakTheRecord(test, CRegistryRecord::kUninstall, REG_DWORD, std::string(4, '\0'));

@@ -6,10 +6,12 @@
 namespace testkit {
 
 CProcess::CProcess(CProcess&& other) noexcept
-    : m_hProcess(other.m_hProcess), m_dwId(other.m_dwId), m_error(std::move(other.m_error))
+    : m_hProcess(other.m_hProcess), m_dwId(other.m_dwId), m_dwThreadId(other.m_dwThreadId),
+      m_error(std::move(other.m_error))
 {
     other.m_hProcess = NULL;
     other.m_dwId = 0;
+    other.m_dwThreadId = 0;
 }
 
 CProcess& CProcess::operator=(CProcess&& other) noexcept
@@ -18,9 +20,11 @@ CProcess& CProcess::operator=(CProcess&& other) noexcept
         Close();
         m_hProcess = other.m_hProcess;
         m_dwId = other.m_dwId;
+        m_dwThreadId = other.m_dwThreadId;
         m_error = std::move(other.m_error);
         other.m_hProcess = NULL;
         other.m_dwId = 0;
+        other.m_dwThreadId = 0;
     }
     return *this;
 }
@@ -36,6 +40,7 @@ void CProcess::Close()
         CloseHandle(m_hProcess);
     m_hProcess = NULL;
     m_dwId = 0;
+    m_dwThreadId = 0;
 }
 
 bool CreateProcessFrom(const CStartInfo& info, DWORD dwFlags, PROCESS_INFORMATION& pi,
@@ -59,17 +64,28 @@ bool CreateProcessFrom(const CStartInfo& info, DWORD dwFlags, PROCESS_INFORMATIO
     return true;
 }
 
-bool CProcess::Start(const CStartInfo& info)
+bool CProcess::Start(const CStartInfo& info, DWORD dwFlags)
 {
     Close();
     m_error.clear();
     PROCESS_INFORMATION pi;
-    if (!CreateProcessFrom(info, 0, pi, m_error))
+    if (!CreateProcessFrom(info, dwFlags, pi, m_error))
         return false;
     CloseHandle(pi.hThread);
     m_hProcess = pi.hProcess;
     m_dwId = pi.dwProcessId;
+    m_dwThreadId = pi.dwThreadId;
     return true;
+}
+
+bool CProcess::Resume() const
+{
+    HANDLE hThread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, m_dwThreadId);
+    if (hThread == NULL)
+        return false;
+    bool bResumed = ResumeThread(hThread) != static_cast<DWORD>(-1);
+    CloseHandle(hThread);
+    return bResumed;
 }
 
 bool IsProcessRunning(HANDLE hProcess)

@@ -43,12 +43,15 @@ public:
     CProcess& operator=(CProcess&& other) noexcept;
     ~CProcess();
 
-    // False, with the reason in Error(), when the program cannot be started.
-    bool Start(const CStartInfo& info);
+    // False, with the reason in Error(), when the program cannot be started. dwFlags are
+    // CreateProcess's creation flags (CREATE_SUSPENDED: Resume lets it run).
+    bool Start(const CStartInfo& info, DWORD dwFlags = 0);
+    bool Resume() const;
     const std::string& Error() const { return m_error; }
 
     bool IsStarted() const { return m_hProcess != NULL; }
     DWORD Id() const { return m_dwId; }
+    DWORD ThreadId() const { return m_dwThreadId; }  // its first thread's
     HANDLE Handle() const { return m_hProcess; }
 
     bool IsRunning() const { return IsProcessRunning(m_hProcess); }
@@ -66,6 +69,7 @@ private:
 
     HANDLE m_hProcess = NULL;
     DWORD m_dwId = 0;
+    DWORD m_dwThreadId = 0;
     std::string m_error;
 };
 

@@ -120,7 +120,7 @@ const std::string& CE2eTest::Disc()
 }
 
 CProcess& CE2eTest::Start(const std::string& program, const std::string& commandLine,
-                          const std::string& folder)
+                          const std::string& folder, DWORD dwFlags)
 {
     CStartInfo info;
     info.program = program;
@@ -129,17 +129,18 @@ CProcess& CE2eTest::Start(const std::string& program, const std::string& command
     info.environment = m_environment;
     m_processes.emplace_back();
     CProcess& process = m_processes.back();
-    if (!process.Start(info))
+    if (!process.Start(info, dwFlags))
         ADD_FAILURE() << process.Error();
     return process;
 }
 
-CProcess& CE2eTest::StartLauncher(const std::string& commandLine)
+CProcess& CE2eTest::StartLauncher(const std::string& commandLine, DWORD dwFlags)
 {
     std::string launcher = CFileSystem::Join(Disc(), "INSTALL.EXE");
     if (!CFileSystem::Exists(launcher))
         ADD_FAILURE() << "no INSTALL.EXE in " << Disc() << " nor at " << CTestPaths::Launcher();
-    return Start(launcher, commandLine.empty() ? "\"" + launcher + "\"" : commandLine, Disc());
+    return Start(launcher, commandLine.empty() ? "\"" + launcher + "\"" : commandLine, Disc(),
+                 dwFlags);
 }
 
 CWindow CE2eTest::OpenDialog(CProcess*& pLauncher, const std::string& caption,

@@ -57,12 +57,14 @@ protected:
     testkit::CEnvironment& Environment() { return m_environment; }
 
     // Starts a program with Environment() (when info.environment is left as it is), ended at
-    // the end of the case if it still runs. A failure to start is a test failure.
+    // the end of the case if it still runs. A failure to start is a test failure. dwFlags
+    // are CreateProcess's creation flags.
     testkit::CProcess& Start(const std::string& program, const std::string& commandLine,
-                             const std::string& folder);
+                             const std::string& folder, DWORD dwFlags = 0);
     // Disc()\INSTALL.EXE with the disc as current directory, started as a shell would: the
     // command line is the quoted program path, unless one is given.
-    testkit::CProcess& StartLauncher(const std::string& commandLine = std::string());
+    testkit::CProcess& StartLauncher(const std::string& commandLine = std::string(),
+                                     DWORD dwFlags = 0);
     // Starts the launcher (StartLauncher, or program in folder when given, with its quoted
     // path as command line) and waits until its dialog with this caption is shown, idle and
     // drawn; an empty window, with a failure, otherwise.

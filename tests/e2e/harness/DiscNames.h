@@ -76,6 +76,12 @@
 
 #endif
 
+// Every file the setup writes into the game's folder (the program first, the uninstaller
+// and the log last): the disc's own list, the one its setup and uninstaller are built
+// from, so that a case finds each file of an unfinished install whatever the game holds.
+#include "disc/DiscSettings.h"
+#define E2E_SETUP_FILES DISC_SETUP_FILES
+
 // The demo programs' environment, named after the disc's label.
 #define E2E_LOG_VARIABLE E2E_ENV_PREFIX "_LOG"
 // The setup's record of the rights it gives the game's folders: "<folder>|<rights>" lines.

@@ -62,4 +62,11 @@ inline constexpr char kUninstalledText[] = E2E_GAME " wurde erfolgreich gel\xF6s
 // its extension ("INSTALL").
 inline constexpr char kHelpFailedText[] = "Failed to launch help.";
 
+// A dialog that cannot be made: this text in a box without owner captioned as the help
+// failure's (INSTALL.EXE's name), where a box can still be shown, and this exit code, which
+// no hand-over or close gives.
+inline constexpr char kNoDialogCaption[] = "INSTALL";
+inline constexpr char kNoDialogText[] = "Das Fenster kann nicht ge\xF6" "ffnet werden.";
+inline constexpr DWORD kNoDialogExitCode = 1;
+
 }  // namespace e2e::launcher

@@ -167,8 +167,9 @@ TEST(FolderRightsTest, AFolderIsMadeWithItsRights)
         EXPECT_EQ(c.calls, g_folders.calls);
         EXPECT_EQ(c.pCreatedWith, g_folders.pCreatedWith);
         EXPECT_EQ(0, g_folders.nLive);
-        if (c.bKeepsRights)
+        if (c.bKeepsRights) {
             EXPECT_EQ(kGameFolderRights, g_folders.text);
+        }
     }
 }
 
@@ -195,8 +196,9 @@ TEST(FolderRightsTest, AFolderThatIsThereGetsItsRightsWhereRightsAreKept)
         EXPECT_EQ(c.expected, SetGameFolderRights("C:\\Spiele\\Norvaly", kFakeFolders));
         EXPECT_EQ(c.calls, g_folders.calls);
         EXPECT_EQ(0, g_folders.nLive);
-        if (c.bConverts && c.bKeepsRights)
+        if (c.bConverts && c.bKeepsRights) {
             EXPECT_EQ(static_cast<const void*>(g_descriptor), g_folders.pSetWith);
+        }
     }
 }
 

@@ -193,6 +193,35 @@ CASES = [
     # The notice shows "&" as it stands (the build doubles it), so each one counts.
     ("a notice of ampersands one pixel too wide", added("about_notice = " + "&" * 21), END + 1,
      "about_notice", "is 126 pixels wide"),
+    # The version resource holds four 16-bit numbers; its texts show them as written.
+    ("a version of three numbers", added("version = 1.0.2"), END + 1, "version", "a.b.c.d"),
+    ("a version with a number past 16 bits", added("version = 1.0.65536.0"), END + 1, "version",
+     "0 to 65535"),
+    ("a version with a leading zero", added("version = 1.02.0.0"), END + 1, "version", "a.b.c.d"),
+    ("a version with a letter", added("version = 1.0.0.1b"), END + 1, "version", "a.b.c.d"),
+    ("a stand-in version that is none of a.b.c.d",
+     [line for line in added("stand_in = yes", "game_version = 2.0") if not line.startswith("files")],
+     END + 1, "game_version", "a.b.c.d"),
+    ("a stand-in's version information without the stand-in", added("game_product_name = Mürbeck"),
+     END + 1, "game_product_name", "no stand-in"),
+    ("a stand-in's name beside game_version = none",
+     [line for line in added("stand_in = yes", "game_version = none", "game_file_description = M")
+      if not line.startswith("files")], END + 2, "game_file_description", "without version information"),
+    ("a release date that is no day", added("release_date = 2026-02-30"), END + 1, "release_date",
+     "YYYY-MM-DD"),
+    ("a release date written otherwise", added("release_date = 18.12.2026"), END + 1, "release_date",
+     "YYYY-MM-DD"),
+    ("a release date before the image's dates", added("release_date = 1969-12-31"), END + 1,
+     "release_date", "1970 to 2155"),
+    ("a volume name longer than Joliet's", added("volume_name = Mürbeck Demo Disc 1"), END + 1,
+     "volume_name", "Joliet volume name holds 16"),
+    ("a volume name too long for xorriso in UTF-8", added("volume_name = " + "€" * 11), END + 1,
+     "volume_name", "xorriso takes a volume name of 32"),
+    # "ß" is two letters in ISO 9660's: the publisher fits Joliet's field, not ISO 9660's.
+    ("a publisher too long for the image in ISO 9660's letters",
+     with_value("publisher", "ß" * 65) + ["default_folder = H"], GOOD_LINE["publisher"], "publisher",
+     "130 characters long in ISO 9660's letters"),
+
 ]
 # (what is wrong, a file put into the good disc's files folder, part of the message): each
 # refused on the line of "files".
@@ -498,8 +527,9 @@ def check_setup_takes_the_names(folder, faults):
     script = os.path.join(folder, "t.nsi")
     with open(script, "w", encoding="utf-8") as f:
         f.write('Unicode false\nOutFile "%s"\nRequestExecutionLevel user\n!include "%s"\n'
-                '!macro PUT NAME SOURCE\n  File "/oname=${NAME}" "${SOURCE}"\n!macroend\n'
-                'Section\n  SetOutPath $TEMP\n  !insertmacro FOR_EACH_GAME_FILE PUT\nSectionEnd\n'
+                '!macro PUT NUMBER NAME KIND SOURCE\n  !if "${KIND}" == "file"\n'
+                '    File "/oname=${NAME}" "${SOURCE}"\n  !endif\n!macroend\n'
+                'Section\n  SetOutPath $TEMP\n  !insertmacro FOR_EACH_SETUP_FILE PUT\nSectionEnd\n'
                 % (os.path.join(folder, "t.exe"), os.path.join(folder, "out", "DiscSettings.nsh")))
     result = subprocess.run(["makensis", "-V2", "-WX", "-INPUTCHARSET", "UTF8", script],
                             capture_output=True, text=True)
@@ -582,7 +612,8 @@ def main():
     # The good disc: its files, folders before their files, and its names in what is made;
     # its own title picture, and the other pictures made for it.
     with tempfile.TemporaryDirectory() as folder:
-        path = make_fixture(folder, added("title_picture = art/title.bmp",
+        path = make_fixture(folder, added("title_picture = art/title.bmp", "version = 2.3.0.17",
+                                          "release_date = 2027-03-01",
                                           "default_folder = Haldane Spiele Unterhaltungssoftware "
                                           "und Verlag\\M\u00fcrbeck"))
         output = os.path.join(folder, "out")
@@ -592,14 +623,16 @@ def main():
         else:
             with open(os.path.join(output, "DiscSettings.nsh"), encoding="utf-8-sig") as f:
                 nsh = f.read()
-            # The folders outermost first, then deepest first, then the files but the program,
-            # which the setup takes from GAME_EXE, and those again, numbered from 1.
+            # The folders outermost first, then deepest first, then the setup's files numbered
+            # from 0: the program (from GAME_EXE), the others, the uninstaller and the log.
             order = [line.split(" ", 4)[-1] for line in nsh.splitlines() if line.startswith("  !insertmacro")
                      and "MUI_LANGUAGE" not in line]
             files = ['"Daten\\Karten\\Nord.map"', '"Daten\\welt.dat"', '"LIESMICH.TXT"']
             want = ['"Daten"', '"Daten\\Karten"', '"Daten\\Karten"', '"Daten"']
-            want += [name + ' "%s"' % os.path.join(folder, "game", *name.strip('"').split("\\")) for name in files]
-            want += ["%d %s" % (number, name) for number, name in enumerate(files, 1)]
+            want.append('0 "MURB.EXE" program "${GAME_EXE}"')
+            want += ['%d %s file "%s"' % (number, name, os.path.join(folder, "game", *name.strip('"').split("\\")))
+                     for number, name in enumerate(files, 1)]
+            want += ['4 "UNSETUP.EXE" uninstaller ""', '5 "UNSETUP.LOG" log ""']
             if '  !define GAME_EXE "%s"' % os.path.join(folder, "game", "MURB.EXE") not in nsh.splitlines():
                 faults.append("the setup does not take the game's program from its folder")
             if order != want:
@@ -621,6 +654,18 @@ def main():
                         '#define DISC_RC_COPYRIGHT_VALUE "Copyright \\251 2026 Haldane Spiele. All rights reserved.\\0"'):
                 if row not in resources:
                     faults.append("DiscResources.h lacks %s" % row)
+            # The version as FILEVERSION and the texts take it; the launcher's names by default.
+            for row in ('#define DISC_RC_VERSION 2, 3, 0, 17', '#define DISC_RC_VERSION_VALUE "2, 3, 0, 17\\0"',
+                        '#define DISC_RC_PRODUCT_NAME_VALUE "M\\374rbeck Demo\\0"'):
+                if row not in resources:
+                    faults.append("DiscResources.h lacks %s" % row)
+            # The release's noon in UTC; the image's fields in ISO 9660's letters and in full.
+            with open(os.path.join(output, "DiscSettings.cmake"), encoding="utf-8") as f:
+                build_values = f.read().splitlines()
+            for row in ('set(DISC_RELEASE_EPOCH "1803902400")', 'set(DISC_VOLUME_NAME "M\u00fcrbeck")',
+                        'set(DISC_ISO_PUBLISHER "HALDANE SPIELE")', 'set(DISC_ISO_APPLICATION "MUERBECK DEMO")'):
+                if row not in build_values:
+                    faults.append("DiscSettings.cmake lacks %s" % row)
             if '#define DISC_RC_TITLE_PICTURE_FILE "%s"' % os.path.join(folder, "art", "title.bmp") not in resources:
                 faults.append("the launcher does not take the disc's own title picture")
             for name, size in (("SIDE_PICTURE", (164, 314)), ("HEADER_PICTURE", (150, 57))):

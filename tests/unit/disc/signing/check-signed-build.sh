@@ -52,14 +52,20 @@ if [ $status -ne 0 ]; then
 fi
 
 fail=0
+# The release as osslsigncode prints a time ("Dec 18 12:00:00 2026 GMT").
+release=$(sed -n "s/^signing_time='\([0-9]*\)'$/\1/p" "$build/signing-settings.sh")
+release_text=$(LC_ALL=C date -u -d "@$release" '+%b %e %H:%M:%S %Y GMT')
 # A file passes when osslsigncode verifies it against the run's CA, with its timestamp,
-# and its digest is SHA-256.
+# its digest is SHA-256, and its signing time is the time of the signing (not the disc's release,
+# which only an untimestamped build gives).
 verify() {
-  local out
+  local out signed_at
   if out=$(osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$1" 2>&1) &&
      grep -q '^Signature verification: ok' <<<"$out" &&
      grep -q '^Timestamp Server Signature verification: ok' <<<"$out" &&
-     grep -Eq 'Message digest algorithm *: SHA256' <<<"$out"; then
+     grep -Eq 'Message digest algorithm *: SHA256' <<<"$out" &&
+     signed_at=$(sed -n 's/^\s*Signing time: //p' <<<"$out" | head -n 1) &&
+     [ -n "$signed_at" ] && [ "$signed_at" != "$release_text" ]; then
     echo "signed, timestamped: $2"
   else
     echo "NOT SIGNED AS IT MUST BE: $2"

@@ -92,7 +92,7 @@ fi
 now=$(date +%s) day=86400
 later=$((release > now ? release : now))
 utc() { date -u -d "@$1" '+%Y-%m-%d %H:%M:%S UTC'; }
-at_release="$(utc "$release"), the disc's release, which every signature gives as its signing time"
+at_release="$(utc "$release"), the disc's release, its settings' release_date at noon UTC, which every signature gives as its signing time"
 # certificate NAME EXPECTED MESSAGE NOT_BEFORE NOT_AFTER [NAME=VALUE...]
 certificate() {
   local name=$1 expected=$2 pattern=$3 from=$4 to=$5

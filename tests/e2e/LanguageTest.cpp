@@ -250,15 +250,23 @@ protected:
         const std::set<std::string> own = WordSet(m_pLanguage->ownWords);
         std::set<std::string> placesWithOwn;
         size_t nWords = 0;
+        // The Program Files folder is Windows' name (Wine's is English in every language).
+        const std::string folder = DefaultGameFolder();
+        const std::string programFiles = folder.substr(0, folder.rfind("\\" E2E_DEFAULT_FOLDER));
         for (const CSeen& seen : m_seen) {
-            for (const std::string& word : Words(seen.text)) {
+            std::string text = seen.text;
+            for (size_t n; (n = text.find(programFiles)) != std::string::npos;)
+                text.erase(n, programFiles.size());
+            std::string foreignSeen;
+            for (const std::string& word : Words(text)) {
                 ++nWords;
-                EXPECT_EQ(foreign.count(word), 0u)
-                    << "\"" << word << "\" is not " << m_pLanguage->code << ", in " << seen.where
-                    << ": \"" << seen.text << "\"";
+                if (foreign.count(word) != 0)
+                    foreignSeen += " \"" + word + "\"";
                 if (own.count(word) != 0)
                     placesWithOwn.insert(seen.where.substr(0, seen.where.find('-')));
             }
+            EXPECT_EQ(foreignSeen, "") << "words that are not " << m_pLanguage->code << ", in "
+                                       << seen.where << ": \"" << seen.text << "\"";
         }
         EXPECT_GT(nWords, 200u) << "too few texts seen";
         for (const char* place : {"launcher", "setup", "uninstaller"})

@@ -197,9 +197,10 @@ run_kit_disc() {
 # German and English, each built in trees of its own under build/lang (the end-to-end program
 # with the names of its settings), before the matrix starts, as the kit disc is. LanguageTest
 # walks each under Wine in the locale of a Windows language: the English disc under an English
-# Windows, the other under a German and an English one, each expecting its language.
+# and a German Windows, the other under a German and an English one, each expecting its
+# language (a message box's buttons and the system menu are Windows' own, in its language).
 lang="$root/build/lang"
-lang_runs=("en en en en_US.UTF-8" "de-en de de de_DE.UTF-8" "de-en en en en_US.UTF-8")
+lang_runs=("en en en en_US.UTF-8" "en en de de_DE.UTF-8" "de-en de de de_DE.UTF-8" "de-en en en en_US.UTF-8")
 build_lang_disc() {
   local name=$1 dir=$lang/$1
   local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
@@ -236,9 +237,11 @@ run_lang_disc() {
   rm -rf "$run/work" "$run/e2e.log"
   mkdir -p "$run/work"
   export NORVALY_E2E_WORK_DIR="Z:${run//\//\\}\\work"
-  export NORVALY_E2E_LANGUAGE=$2 NORVALY_E2E_WINDOWS_LANGUAGE=$3 LANG=$4 LC_ALL=$4
+  export NORVALY_E2E_LANGUAGE=$2 NORVALY_E2E_WINDOWS_LANGUAGE=$3
   wine_env_setup "$run/state" || return 1
-  wine "$dir/tests/e2e/e2e_tests.exe" --gtest_filter='LanguageTest.*' --gtest_color=no \
+  # The locale for the Wine programs only: the template prefix, which the other runs copy
+  # meanwhile, is known by a stamp that the locale's words would change.
+  LANG=$4 LC_ALL=$4 wine "$dir/tests/e2e/e2e_tests.exe" --gtest_filter='LanguageTest.*' --gtest_color=no \
     </dev/null >"$run/e2e.log" 2>&1
 }
 lang_built=1
@@ -312,8 +315,8 @@ for i in "${!lang_pids[@]}"; do
     grep -aE '^\[  FAILED  \]|Failure|words that are not|error:' "$log" | head -n 20 || true
     status=1
   fi
-  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null)
-  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null)
+  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
   # A run that ended without gtest's summary, or ran no case, counts as one failure.
   [ "${run_passed:-0}${run_failed:-0}" != 00 ] || run_failed=1
   passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))

@@ -24,10 +24,12 @@ namespace {
 using namespace launcher;
 using namespace testkit;
 
-// A text a player saw, and where.
+// A text a player saw, and where; bWindows for Windows' own (a message box's buttons), which
+// are in the Windows language, not the disc's.
 struct CSeen {
     std::string where;
     std::string text;
+    bool bWindows = false;
 };
 
 BOOL CALLBACK AddVisibleChild(HWND hwnd, LPARAM lParam)
@@ -100,8 +102,9 @@ protected:
         ASSERT_NE(m_pWindows, nullptr) << "no language file for " << *windows;
     }
 
-    // The window's caption and the texts of its visible windows inside it.
-    void See(const CWindow& window, const std::string& where)
+    // The window's caption and the texts of its visible windows inside it; a message box's
+    // buttons are Windows' own.
+    void See(const CWindow& window, const std::string& where, bool bMessageBox = false)
     {
         m_seen.push_back({where, window.Caption()});
         std::vector<HWND> children;
@@ -109,7 +112,7 @@ protected:
         for (HWND hwnd : children) {
             char szText[4096] = "";
             SendMessageA(hwnd, WM_GETTEXT, sizeof szText, reinterpret_cast<LPARAM>(szText));
-            m_seen.push_back({where, szText});
+            m_seen.push_back({where, szText, bMessageBox && CWindow(hwnd).ClassName() == "Button"});
         }
     }
 
@@ -148,10 +151,10 @@ protected:
         return Start(kDiscLauncher, std::string("\"") + kDiscLauncher + "\"", kDrive);
     }
 
-    // Sees a message box, saves it as shot and closes it with the button.
-    void SeeAndClose(const CWindow& box, const std::string& shot, int nButton = IDOK)
+    // Sees a dialog or message box, saves it as shot and closes it with the button.
+    void SeeAndClose(const CWindow& box, const std::string& shot, bool bMessageBox, int nButton = IDOK)
     {
-        See(box, shot);
+        See(box, shot, bMessageBox);
         Screenshots().SaveWindow(box, shot);
         ASSERT_TRUE(CUserInput::Click(box.Control(nButton))) << shot;
         ASSERT_TRUE(CWindowFinder::WaitUntilGone(box)) << shot;
@@ -163,7 +166,7 @@ protected:
         ASSERT_TRUE(CUserInput::Click(dialog.Control(nButton)));
         CWindow box = WaitForOtherDialog(launcher.Id(), {dialog});
         ASSERT_TRUE(box) << "no refusal for " << shot;
-        ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, shot));
+        ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, shot, true));
     }
 
     // The NSIS wizard of a program of this name, once shown.
@@ -242,11 +245,13 @@ protected:
         }
     }
 
-    // Every text seen holds no foreign word; the launcher's buttons and words of the language
-    // only are among them, in the launcher's windows, the setup's and the uninstaller's.
+    // Every text seen holds no foreign word (Windows' own none of the Windows language's); the
+    // launcher's buttons and words of the language only are among them, in the launcher's
+    // windows, the setup's and the uninstaller's.
     void CheckSeen()
     {
         const std::set<std::string> foreign = WordSet(m_pLanguage->foreignWords);
+        const std::set<std::string> foreignToWindows = WordSet(m_pWindows->foreignWords);
         const std::set<std::string> own = WordSet(m_pLanguage->ownWords);
         std::set<std::string> placesWithOwn;
         size_t nWords = 0;
@@ -260,12 +265,13 @@ protected:
             std::string foreignSeen;
             for (const std::string& word : Words(text)) {
                 ++nWords;
-                if (foreign.count(word) != 0)
+                if ((seen.bWindows ? foreignToWindows : foreign).count(word) != 0)
                     foreignSeen += " \"" + word + "\"";
-                if (own.count(word) != 0)
+                if (!seen.bWindows && own.count(word) != 0)
                     placesWithOwn.insert(seen.where.substr(0, seen.where.find('-')));
             }
-            EXPECT_EQ(foreignSeen, "") << "words that are not " << m_pLanguage->code << ", in "
+            EXPECT_EQ(foreignSeen, "") << "words that are not "
+                                       << (seen.bWindows ? m_pWindows : m_pLanguage)->code << ", in "
                                        << seen.where << ": \"" << seen.text << "\"";
         }
         EXPECT_GT(nWords, 200u) << "too few texts seen";
@@ -298,14 +304,28 @@ TEST_F(LanguageTest, EveryTextAPlayerSeesIsInTheExpectedLanguage)
     ASSERT_TRUE(dialog) << "no Install dialog";
     See(dialog, "launcher-install");
     Screenshots().SaveWindow(dialog, "launcher-install");
+    // The system menu's items are not readable from another process under Wine: its
+    // screenshot is for people to look at.
+    ASSERT_TRUE(CUserInput::OpenSystemMenu(dialog));
+    CWindowQuery menuQuery;
+    menuQuery.processId = pLauncher->Id();
+    menuQuery.className = "#32768";
+    CWindow menu = CWindowFinder::WaitFor(menuQuery);
+    ASSERT_TRUE(menu) << "Alt+Space opened no menu";
+    WaitUntilSettled(menu);
+    Screenshots().SaveScreen("launcher-system-menu");
+    // One Escape closes the popup, the second ends the menu mode.
+    ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
+    ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
+    ASSERT_TRUE(CWait::Until([&] { return !dialog.IsInMenuMode(); })) << "the system menu stays";
     CUserInput::PostSysCommand(dialog, kAboutCommand);
     CWindow about = WaitForOtherDialog(pLauncher->Id(), {dialog});
     ASSERT_TRUE(about) << "no About box";
-    ASSERT_NO_FATAL_FAILURE(SeeAndClose(about, "launcher-about"));
+    ASSERT_NO_FATAL_FAILURE(SeeAndClose(about, "launcher-about", false));
     CProcess& second = StartDiscLauncher();
     CWindow box = WaitForOtherDialog(second.Id());
     ASSERT_TRUE(box) << "no refusal of a second launcher";
-    ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "launcher-already-running"));
+    ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "launcher-already-running", true));
     ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, UninstallValueFor(folder)));
     ASSERT_NO_FATAL_FAILURE(SeeRefusal(*pLauncher, dialog, kInstallButton, "launcher-installed-refusal"));
     ASSERT_TRUE(CRegistryRecord::Clear());
@@ -330,7 +350,7 @@ TEST_F(LanguageTest, EveryTextAPlayerSeesIsInTheExpectedLanguage)
     CProcess& setup = StartSetupFromDisc();
     box = WaitForOtherDialog(setup.Id());
     ASSERT_TRUE(box) << "the setup does not say that the game is installed";
-    See(box, "setup-installed");
+    See(box, "setup-installed", true);
     Screenshots().SaveWindow(box, "setup-installed");
     setup.Terminate();
     ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
@@ -370,7 +390,7 @@ TEST_F(LanguageTest, EveryTextAPlayerSeesIsInTheExpectedLanguage)
     ASSERT_TRUE(CUserInput::Click(wizard.Control(kWizardNext)));
     box = WaitForOtherDialog(wizard.ProcessId(), {wizard});
     ASSERT_TRUE(box) << "no question while the game runs";
-    ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "uninstaller-game-runs", IDCANCEL));
+    ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "uninstaller-game-runs", true, IDCANCEL));
     // The cancelled run's page: "next" stays disabled, Cancel closes it.
     CWindow cancel = wizard.Control(IDCANCEL);
     ASSERT_TRUE(CWait::Until([&] { return cancel.IsEnabled(); }));

@@ -285,6 +285,133 @@ protected:
         }
     }
 
+    // The Install dialog, its system menu and About box, a second launcher's refusal, and
+    // the refusal of "Install" for a game installed meanwhile.
+    void SeeTheInstallDialog(const std::string& folder)
+    {
+        CProcess& launcher = StartDiscLauncher();
+        CWindow dialog = WaitForLauncherDialog(launcher, kInstallButton);
+        ASSERT_TRUE(dialog) << "no Install dialog";
+        See(dialog, "launcher-install");
+        Screenshots().SaveWindow(dialog, "launcher-install");
+        // The system menu's items are not readable from another process under Wine: its
+        // screenshot is for people to look at.
+        ASSERT_TRUE(CUserInput::OpenSystemMenu(dialog));
+        CWindowQuery menuQuery;
+        menuQuery.processId = launcher.Id();
+        menuQuery.className = "#32768";
+        CWindow menu = CWindowFinder::WaitFor(menuQuery);
+        ASSERT_TRUE(menu) << "Alt+Space opened no menu";
+        WaitUntilSettled(menu);
+        Screenshots().SaveScreen("launcher-system-menu");
+        // One Escape closes the popup, the second ends the menu mode.
+        ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
+        ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
+        ASSERT_TRUE(CWait::Until([&] { return !dialog.IsInMenuMode(); })) << "the system menu stays";
+        CUserInput::PostSysCommand(dialog, kAboutCommand);
+        CWindow about = WaitForOtherDialog(launcher.Id(), {dialog});
+        ASSERT_TRUE(about) << "no About box";
+        ASSERT_NO_FATAL_FAILURE(SeeAndClose(about, "launcher-about", false));
+        CProcess& second = StartDiscLauncher();
+        CWindow box = WaitForOtherDialog(second.Id());
+        ASSERT_TRUE(box) << "no refusal of a second launcher";
+        ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "launcher-already-running", true));
+        ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, UninstallValueFor(folder)));
+        ASSERT_NO_FATAL_FAILURE(SeeRefusal(launcher, dialog, kInstallButton, "launcher-installed-refusal"));
+        ASSERT_TRUE(CRegistryRecord::Clear());
+        ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
+        ASSERT_TRUE(launcher.WaitForExit(CWait::kTimeout));
+    }
+
+    // "Install" and the setup wizard: welcome, folder, finish; then the Start menu, the
+    // Add/Remove entry, and the setup again, which says that the game is installed.
+    void InstallThroughTheWizard(const std::string& folder)
+    {
+        CProcess& launcher = StartDiscLauncher();
+        CWindow dialog = WaitForLauncherDialog(launcher, kInstallButton);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
+        CWindow wizard = WaitForWizardOf("SETUP.EXE");
+        ASSERT_TRUE(wizard) << "no setup wizard";
+        ASSERT_NO_FATAL_FAILURE(WalkWizard(wizard, "setup", 3));
+        ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
+        ASSERT_EQ(CRegistryRecord::GetString(CRegistryRecord::kPath), folder) << "the game is not installed";
+        EXPECT_FALSE(GameRuns());
+        ASSERT_NO_FATAL_FAILURE(SeeStartMenu());
+        ASSERT_NO_FATAL_FAILURE(SeeArpEntry());
+
+        CProcess& setup = StartSetupFromDisc();
+        CWindow box = WaitForOtherDialog(setup.Id());
+        ASSERT_TRUE(box) << "the setup does not say that the game is installed";
+        See(box, "setup-installed", true);
+        Screenshots().SaveWindow(box, "setup-installed");
+        setup.Terminate();
+        ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
+    }
+
+    // The Play / Uninstall dialog and its refusals: the game's folder and the uninstaller
+    // unknown to the record, which is then as it was.
+    void SeeThePlayDialog()
+    {
+        CProcess& launcher = StartDiscLauncher();
+        CWindow dialog = WaitForLauncherDialog(launcher, kStartButton);
+        ASSERT_TRUE(dialog) << "no Play / Uninstall dialog";
+        See(dialog, "launcher-play");
+        Screenshots().SaveWindow(dialog, "launcher-play");
+        std::optional<CRegValue> path = CRegistryRecord::Get(CRegistryRecord::kPath);
+        std::optional<CRegValue> uninstall = CRegistryRecord::Get(CRegistryRecord::kUninstall);
+        ASSERT_TRUE(path && uninstall);
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
+        ASSERT_NO_FATAL_FAILURE(SeeRefusal(launcher, dialog, kStartButton, "launcher-game-deleted"));
+        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
+        ASSERT_NO_FATAL_FAILURE(SeeRefusal(launcher, dialog, kUninstallButton, "launcher-uninstalled"));
+        ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kPath, path->type, path->bytes));
+        ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kUninstall, uninstall->type, uninstall->bytes));
+        ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
+        ASSERT_TRUE(launcher.WaitForExit(CWait::kTimeout));
+    }
+
+    // "Uninstall" from the launcher: its uninstaller's wizard, once shown.
+    CWindow StartTheUninstaller()
+    {
+        CProcess& launcher = StartDiscLauncher();
+        CWindow dialog = WaitForLauncherDialog(launcher, kUninstallButton);
+        EXPECT_TRUE(dialog) << "no Play / Uninstall dialog";
+        if (!dialog || !CUserInput::Click(dialog.Control(kUninstallButton)))
+            return CWindow();
+        CWindow wizard = WaitForWizardOf("Un.exe");
+        EXPECT_TRUE(wizard) << "no uninstaller wizard";
+        return wizard;
+    }
+
+    // "Uninstall" while the game runs: the uninstaller's question, Cancel, and its page that
+    // says so, which its own Cancel closes ("next" stays disabled).
+    void UninstallWhileTheGameRuns(const std::string& folder)
+    {
+        CProcess* pGame = StartGame(folder);
+        ASSERT_TRUE(pGame);
+        CWindow wizard = StartTheUninstaller();
+        ASSERT_TRUE(wizard);
+        ASSERT_TRUE(CWait::Until([&] { return wizard.Control(kWizardNext).IsEnabled(); }));
+        WaitUntilSettled(wizard);
+        See(wizard, "uninstaller-confirm");
+        ASSERT_TRUE(CUserInput::Click(wizard.Control(kWizardNext)));
+        CWindow box = WaitForOtherDialog(wizard.ProcessId(), {wizard});
+        ASSERT_TRUE(box) << "no question while the game runs";
+        ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "uninstaller-game-runs", true, IDCANCEL));
+        CWindow cancel = wizard.Control(IDCANCEL);
+        ASSERT_TRUE(CWait::Until([&] { return cancel.IsEnabled(); }));
+        ASSERT_TRUE(CUserInput::WaitUntilHandled(wizard));
+        WaitUntilSettled(wizard);
+        See(wizard, "uninstaller-cancelled");
+        Screenshots().SaveWindow(wizard, "uninstaller-cancelled");
+        ASSERT_TRUE(CUserInput::Click(cancel));
+        ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard));
+        ASSERT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }));
+        pGame->Terminate();
+        ASSERT_TRUE(pGame->WaitForExit(CWait::kTimeout));
+    }
+
     const languages::CLanguage* m_pLanguage = nullptr;
     const languages::CLanguage* m_pWindows = nullptr;
     std::vector<CSeen> m_seen;
@@ -297,120 +424,13 @@ TEST_F(LanguageTest, EveryTextAPlayerSeesIsInTheExpectedLanguage)
     Environment().Unset(E2E_QUIET_VARIABLE);
     const std::string folder = DefaultGameFolder();
 
-    // The Install dialog, its About box, a second launcher's refusal, and the refusal of
-    // "Install" for a game installed meanwhile.
-    CProcess* pLauncher = &StartDiscLauncher();
-    CWindow dialog = WaitForLauncherDialog(*pLauncher, kInstallButton);
-    ASSERT_TRUE(dialog) << "no Install dialog";
-    See(dialog, "launcher-install");
-    Screenshots().SaveWindow(dialog, "launcher-install");
-    // The system menu's items are not readable from another process under Wine: its
-    // screenshot is for people to look at.
-    ASSERT_TRUE(CUserInput::OpenSystemMenu(dialog));
-    CWindowQuery menuQuery;
-    menuQuery.processId = pLauncher->Id();
-    menuQuery.className = "#32768";
-    CWindow menu = CWindowFinder::WaitFor(menuQuery);
-    ASSERT_TRUE(menu) << "Alt+Space opened no menu";
-    WaitUntilSettled(menu);
-    Screenshots().SaveScreen("launcher-system-menu");
-    // One Escape closes the popup, the second ends the menu mode.
-    ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
-    ASSERT_TRUE(CUserInput::Press(dialog, VK_ESCAPE));
-    ASSERT_TRUE(CWait::Until([&] { return !dialog.IsInMenuMode(); })) << "the system menu stays";
-    CUserInput::PostSysCommand(dialog, kAboutCommand);
-    CWindow about = WaitForOtherDialog(pLauncher->Id(), {dialog});
-    ASSERT_TRUE(about) << "no About box";
-    ASSERT_NO_FATAL_FAILURE(SeeAndClose(about, "launcher-about", false));
-    CProcess& second = StartDiscLauncher();
-    CWindow box = WaitForOtherDialog(second.Id());
-    ASSERT_TRUE(box) << "no refusal of a second launcher";
-    ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "launcher-already-running", true));
-    ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, UninstallValueFor(folder)));
-    ASSERT_NO_FATAL_FAILURE(SeeRefusal(*pLauncher, dialog, kInstallButton, "launcher-installed-refusal"));
-    ASSERT_TRUE(CRegistryRecord::Clear());
-    ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
-    ASSERT_TRUE(pLauncher->WaitForExit(CWait::kTimeout));
-
-    // "Install" and the setup wizard: welcome, folder, finish.
-    pLauncher = &StartDiscLauncher();
-    dialog = WaitForLauncherDialog(*pLauncher, kInstallButton);
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(CUserInput::Click(dialog.Control(kInstallButton)));
-    CWindow wizard = WaitForWizardOf("SETUP.EXE");
-    ASSERT_TRUE(wizard) << "no setup wizard";
-    ASSERT_NO_FATAL_FAILURE(WalkWizard(wizard, "setup", 3));
-    ASSERT_TRUE(CWait::Until([] { return !SetupRuns(); }));
-    ASSERT_EQ(CRegistryRecord::GetString(CRegistryRecord::kPath), folder) << "the game is not installed";
-    EXPECT_FALSE(GameRuns());
-    ASSERT_NO_FATAL_FAILURE(SeeStartMenu());
-    ASSERT_NO_FATAL_FAILURE(SeeArpEntry());
-
-    // The setup again, which says that the game is installed.
-    CProcess& setup = StartSetupFromDisc();
-    box = WaitForOtherDialog(setup.Id());
-    ASSERT_TRUE(box) << "the setup does not say that the game is installed";
-    See(box, "setup-installed", true);
-    Screenshots().SaveWindow(box, "setup-installed");
-    setup.Terminate();
-    ASSERT_TRUE(setup.WaitForExit(CWait::kTimeout));
-
-    // The Play / Uninstall dialog and its refusals: the game's folder and the uninstaller
-    // unknown to the record.
-    pLauncher = &StartDiscLauncher();
-    dialog = WaitForLauncherDialog(*pLauncher, kStartButton);
-    ASSERT_TRUE(dialog) << "no Play / Uninstall dialog";
-    See(dialog, "launcher-play");
-    Screenshots().SaveWindow(dialog, "launcher-play");
-    std::optional<CRegValue> path = CRegistryRecord::Get(CRegistryRecord::kPath);
-    std::optional<CRegValue> uninstall = CRegistryRecord::Get(CRegistryRecord::kUninstall);
-    ASSERT_TRUE(path && uninstall);
-    ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
-    ASSERT_NO_FATAL_FAILURE(SeeRefusal(*pLauncher, dialog, kStartButton, "launcher-game-deleted"));
-    ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
-    ASSERT_NO_FATAL_FAILURE(SeeRefusal(*pLauncher, dialog, kUninstallButton, "launcher-uninstalled"));
-    ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kPath, path->type, path->bytes));
-    ASSERT_TRUE(CRegistryRecord::Set(CRegistryRecord::kUninstall, uninstall->type, uninstall->bytes));
-    ASSERT_TRUE(CUserInput::Click(dialog.Control(kQuitButton)));
-    ASSERT_TRUE(pLauncher->WaitForExit(CWait::kTimeout));
-
-    // "Uninstall" while the game runs: the uninstaller's question, Cancel, and its page that
-    // says so.
-    CProcess* pGame = StartGame(folder);
-    ASSERT_TRUE(pGame);
-    pLauncher = &StartDiscLauncher();
-    dialog = WaitForLauncherDialog(*pLauncher, kUninstallButton);
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(CUserInput::Click(dialog.Control(kUninstallButton)));
-    wizard = WaitForWizardOf("Un.exe");
-    ASSERT_TRUE(wizard) << "no uninstaller wizard";
-    ASSERT_TRUE(CWait::Until([&] { return wizard.Control(kWizardNext).IsEnabled(); }));
-    WaitUntilSettled(wizard);
-    See(wizard, "uninstaller-confirm");
-    ASSERT_TRUE(CUserInput::Click(wizard.Control(kWizardNext)));
-    box = WaitForOtherDialog(wizard.ProcessId(), {wizard});
-    ASSERT_TRUE(box) << "no question while the game runs";
-    ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, "uninstaller-game-runs", true, IDCANCEL));
-    // The cancelled run's page: "next" stays disabled, Cancel closes it.
-    CWindow cancel = wizard.Control(IDCANCEL);
-    ASSERT_TRUE(CWait::Until([&] { return cancel.IsEnabled(); }));
-    ASSERT_TRUE(CUserInput::WaitUntilHandled(wizard));
-    WaitUntilSettled(wizard);
-    See(wizard, "uninstaller-cancelled");
-    Screenshots().SaveWindow(wizard, "uninstaller-cancelled");
-    ASSERT_TRUE(CUserInput::Click(cancel));
-    ASSERT_TRUE(CWindowFinder::WaitUntilGone(wizard));
-    ASSERT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }));
-    pGame->Terminate();
-    ASSERT_TRUE(pGame->WaitForExit(CWait::kTimeout));
-
+    ASSERT_NO_FATAL_FAILURE(SeeTheInstallDialog(folder));
+    ASSERT_NO_FATAL_FAILURE(InstallThroughTheWizard(folder));
+    ASSERT_NO_FATAL_FAILURE(SeeThePlayDialog());
+    ASSERT_NO_FATAL_FAILURE(UninstallWhileTheGameRuns(folder));
     // "Uninstall" again, through its pages: confirm, finish.
-    pLauncher = &StartDiscLauncher();
-    dialog = WaitForLauncherDialog(*pLauncher, kUninstallButton);
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(CUserInput::Click(dialog.Control(kUninstallButton)));
-    wizard = WaitForWizardOf("Un.exe");
-    ASSERT_TRUE(wizard) << "no uninstaller wizard";
+    CWindow wizard = StartTheUninstaller();
+    ASSERT_TRUE(wizard);
     ASSERT_NO_FATAL_FAILURE(WalkWizard(wizard, "uninstaller", 2));
     ASSERT_TRUE(WaitForUninstaller(folder)) << "the game is still installed";
     ExpectNothingLeft(folder, MadeFolder());

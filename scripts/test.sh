@@ -193,6 +193,64 @@ run_kit_disc() {
     </dev/null >"$kit/e2e.log" 2>&1
 }
 
+# The language discs (tests/e2e/kit/lang): a made-up game's disc in English only and one in
+# German and English, each built in trees of its own under build/lang (the end-to-end program
+# with the names of its settings), before the matrix starts, as the kit disc is. LanguageTest
+# walks each under Wine in the locale of a Windows language: the English disc under an English
+# and a German Windows, the other under a German and an English one, each expecting its
+# language (a message box's buttons and the system menu are Windows' own, in its language).
+lang="$root/build/lang"
+lang_runs=("en en en en_US.UTF-8" "en en de de_DE.UTF-8" "de-en de de de_DE.UTF-8" "de-en en en en_US.UTF-8")
+build_lang_disc() {
+  local name=$1 dir=$lang/$1
+  local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
+  mkdir -p "$dir"
+  # shellcheck disable=SC2046
+  cmake $(fresh_unless_configured_with "$dir/product" "$product_toolchain") -S "$root" -B "$dir/product" \
+    -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/lang/$name.ini" &&
+    cmake --build "$dir/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
+    cmake $(fresh_unless_configured_with "$dir/tests" "$tests_toolchain") -S "$root/tests" -B "$dir/tests" \
+      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
+      -DPRODUCT_BIN="$dir/product" -DE2E_NAMES_FROM_SETTINGS=ON &&
+    cmake --build "$dir/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests
+}
+# Both discs side by side; 1 when both were built.
+build_lang_discs() {
+  local name result=1 pids=()
+  mkdir -p "$lang"
+  for name in en de-en; do
+    build_lang_disc "$name" >"$lang/$name.log" 2>&1 &
+    pids+=($!)
+  done
+  for name in "${pids[@]}"; do
+    wait "$name" || result=0
+  done
+  echo "$result"
+}
+# NAME LANGUAGE WINDOWS_LANGUAGE LOCALE: disc NAME under Wine in LOCALE, whose Windows
+# language must be WINDOWS_LANGUAGE, showing LANGUAGE; output in build/lang/NAME/run-LOCALE.
+run_lang_disc() {
+  local dir=$lang/$1 run=$lang/$1/run-$4 image
+  image=$(sed -nE 's/^DISC_IMAGE_NAME=(.*)$/\1/p' "$dir/product/disc-settings/disc/DiscSettings.env" | tr -d "'\"")
+  export WINE_ENV_CDROM="$dir/product/$image"
+  rm -rf "$run/work" "$run/e2e.log"
+  mkdir -p "$run/work"
+  export NORVALY_E2E_WORK_DIR="Z:${run//\//\\}\\work"
+  export NORVALY_E2E_LANGUAGE=$2 NORVALY_E2E_WINDOWS_LANGUAGE=$3
+  wine_env_setup "$run/state" || return 1
+  # The locale for the Wine programs only: the template prefix, which the other runs copy
+  # meanwhile, is known by a stamp that the locale's words would change.
+  LANG=$4 LC_ALL=$4 wine "$dir/tests/e2e/e2e_tests.exe" --gtest_filter='LanguageTest.*' --gtest_color=no \
+    </dev/null >"$run/e2e.log" 2>&1
+}
+lang_built=1
+if [ "$other_disc" = 1 ]; then
+  lang_built=skip
+else
+  lang_built=$(build_lang_discs)
+fi
+
 pids=()
 for setting in "${matrix[@]}"; do
   # shellcheck disable=SC2086
@@ -203,6 +261,14 @@ kit_pid=
 if [ "$kit_built" = 1 ]; then
   (trap wine_env_teardown EXIT; run_kit_disc) &
   kit_pid=$!
+fi
+lang_pids=()
+if [ "$lang_built" = 1 ]; then
+  for run in "${lang_runs[@]}"; do
+    # shellcheck disable=SC2086
+    (trap wine_env_teardown EXIT; run_lang_disc $run) &
+    lang_pids+=($!)
+  done
 fi
 for i in "${!matrix[@]}"; do
   read -r version arch _ <<<"${matrix[$i]}"
@@ -234,5 +300,26 @@ else
   grep -E '^\[  FAILED  \]|Failure|error:' "$kit/e2e.log" | head -n 20 || true
   status=1 failed=$((failed + 1))
 fi
+if [ "$lang_built" = 0 ]; then
+  echo "language discs: FAILED to build, see $lang/en.log and $lang/de-en.log"
+  tail -n 20 "$lang/en.log" "$lang/de-en.log"
+  status=1 failed=$((failed + 1))
+fi
+for i in "${!lang_pids[@]}"; do
+  read -r name language _ locale <<<"${lang_runs[$i]}"
+  log="$lang/$name/run-$locale/e2e.log"
+  if wait "${lang_pids[$i]}"; then
+    echo "language disc $name in $locale: $(grep -aE '^\[  PASSED  \]' "$log" || echo passed)"
+  else
+    echo "language disc $name in $locale: FAILED, see $log"
+    grep -aE '^\[  FAILED  \]|Failure|words that are not|error:' "$log" | head -n 20 || true
+    status=1
+  fi
+  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  # A run that ended without gtest's summary, or ran no case, counts as one failure.
+  [ "${run_passed:-0}${run_failed:-0}" != 00 ] || run_failed=1
+  passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))
+done
 echo "test: $passed passed, $failed failed"
 exit $status

@@ -84,9 +84,10 @@ _wine_env_add_fonts() {
 
 # Makes the template prefix once: wineboot takes over ten seconds, a copy well under one.
 # The template is made again when Wine or its fonts change: the prefix caches font data.
+# (The listing in the C locale: ls words its header in the caller's language.)
 _wine_env_template_stamp() {
   echo "$WINEARCH $WINE_ENV_TEMPLATE_VERSION; $(wine --version 2>/dev/null);" \
-    "fonts $(ls -l --time-style=+%s /usr/share/wine/fonts 2>/dev/null | cksum)"
+    "fonts $(LC_ALL=C ls -l --time-style=+%s /usr/share/wine/fonts 2>/dev/null | cksum)"
 }
 
 _wine_env_make_template() {

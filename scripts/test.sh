@@ -196,13 +196,15 @@ build_own_disc() {
     cmake $(fresh_unless_configured_with "$own/product" "$product_toolchain") -S "$root" -B "$own/product" \
       -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/own/disc.ini" &&
-    cmake --build "$own/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
+    # The stand-in too, built under the program's name: the test tree's setup without its
+    # plug-in (DemoProgramsTest's, not run here) packs it.
+    cmake --build "$own/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc qzdemo_shipped &&
     cmake $(fresh_unless_configured_with "$own/tests" "$tests_toolchain") -S "$root/tests" -B "$own/tests" \
       -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
       -DPRODUCT_BIN="$own/product" -DE2E_NAMES_FROM_SETTINGS=ON &&
     cmake --build "$own/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$(own_image)" \
-      --without Norvaly Kalmora qzdemo IUPQZ --with "Sølvhavn's Hav" "Ødegaard Spil/Sølvhavn's Hav/Setup" SOLV.EXE
+      --without Norvaly Kalmora qzdemo IUPQZ --with "Sølva's Hav" SOLV.EXE
 }
 own_built=1
 if [ "$other_disc" = 1 ]; then

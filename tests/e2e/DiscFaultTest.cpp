@@ -129,7 +129,7 @@ public:
             ADD_FAILURE() << "no record";
             return false;
         }
-        return RunUninstaller(folder + "\\UNSETUP.EXE", *command).has_value();
+        return RunUninstaller(folder + "\\UNSETUP.EXE", LauncherUninstallArguments(*command)).has_value();
     }
     // program with this command line, in C:\; its exit code once it and every copy of the
     // uninstaller have ended, or nothing.
@@ -506,7 +506,7 @@ const CFault kFaults[] = {
         std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
         ASSERT_TRUE(command.has_value());
         test.Environment().Unset(E2E_QUIET_VARIABLE);
-        test.Start(folder + "\\UNSETUP.EXE", *command, folder);
+        test.Start(folder + "\\UNSETUP.EXE", LauncherUninstallArguments(*command), folder);
         test.Environment().Set(E2E_QUIET_VARIABLE, "1");
         CWindow wizard = WaitForWizard(kUninstallWizardCaption);
         ASSERT_TRUE(wizard) << "no uninstaller wizard";

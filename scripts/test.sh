@@ -212,8 +212,8 @@ if [ "$other_disc" = 1 ]; then
 elif ! build_own_disc >"$own.log" 2>&1; then
   own_built=0
 fi
-# Its cycle and the setup's faults that need no drive of the main run's, in a prefix and on
-# a display of its own.
+# Its cycle and the setup's faults (those on the main run's small drives skip themselves),
+# in a prefix and on a display of its own.
 run_own_disc() {
   WINE_ENV_CDROM=$(own_image) || return 1
   export WINE_ENV_CDROM

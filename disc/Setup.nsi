@@ -92,7 +92,8 @@ ManifestDPIAware true
 !ifndef ASPLAYER_DIR
   !error "ASPLAYER_DIR (the folder of the plug-in AsPlayer.dll) must be defined"
 !endif
-; The finish page's plug-in that starts the game as the player (asplayer/, beside this script).
+; The plug-in that starts the game as the player from the finish page, and holds the
+; uninstaller's own file for its removal when it runs in place (asplayer/, beside this script).
 !addplugindir /x86-ansi "${ASPLAYER_DIR}"
 ; A signed build (the build passes SIGN_COMMAND): the setup once it is written, and the
 ; uninstaller before it is stored in the setup. A failed signature fails the build.

@@ -1,5 +1,6 @@
 // AsPlayer.dll, the setup's plug-in that starts the game from the finish page as the player,
-// and gives the game's folders their rights (FolderRights.h):
+// and gives the game's folders their rights (FolderRights.h); and the uninstaller's, for the
+// removal of its own file when it runs in place (OwnFileRemoval.h):
 //
 //   AsPlayer::Start FILE DIRECTORY    pushes "desktop", "direct" or "failed"
 //   AsPlayer::Rights FOLDER           pushes the rights a game's folder there gets (in the
@@ -11,12 +12,21 @@
 //   AsPlayer::FinalPath PATH          pushes PATH with the links and junctions of the part of
 //                                     it that is there resolved (as given where the system
 //                                     cannot tell: before Windows Vista)
+//   AsPlayer::HoldOwnFile PATH        closes this program's own handles of PATH and holds it for
+//                                     removal, shared with nobody; pushes the hold (a handle
+//                                     value), "in use" (another program has it open) or "none"
+//   AsPlayer::StartHolding HANDLE COMMAND DIRECTORY
+//                                     starts COMMAND in DIRECTORY with the hold passed on and
+//                                     lets go of it here; pushes "1", or "0" when nothing started
+//   AsPlayer::RemoveHeld HANDLE PATH  deletes PATH through the hold; pushes "removed", "in use"
+//                                     (its program still runs) or "other" (no hold of PATH)
 //
 // The plug-in interface of an ANSI NSIS setup: the function's arguments are popped from
 // NSIS's stack of strings, its answer pushed there. Linked without a C runtime (the setup
 // unpacks it on every Windows from 95 on); its only import is kernel32.
 #include "disc/asplayer/DesktopShell.h"
 #include "disc/asplayer/FolderRights.h"
+#include "disc/asplayer/OwnFileRemoval.h"
 #include "disc/asplayer/StartRoute.h"
 #include "afx/CModule.h"
 #include "afx/COwned.h"
@@ -328,6 +338,36 @@ void AnswerForFolder(int cchString, stack_t** ppStackTop,
     Push(ppStackTop, cchString, pszAnswer);
 }
 
+// A handle's value in decimal, as the script passes it on in a command line.
+void FormatHandle(HANDLE h, char (&sz)[16])
+{
+    char szReversed[16];
+    int cch = 0;
+    ULONG_PTR value = reinterpret_cast<ULONG_PTR>(h);
+    do {
+        szReversed[cch++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = 0; i < cch; ++i)
+        sz[i] = szReversed[cch - 1 - i];
+    sz[cch] = '\0';
+}
+
+// A value that FormatHandle wrote; false for anything else.
+bool ParseHandle(const char* psz, HANDLE* ph)
+{
+    ULONG_PTR value = 0;
+    int cch = 0;
+    for (; psz[cch] >= '0' && psz[cch] <= '9'; ++cch) {
+        const ULONG_PTR digit = static_cast<ULONG_PTR>(psz[cch] - '0');
+        if (value > (~static_cast<ULONG_PTR>(0) - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    *ph = reinterpret_cast<HANDLE>(value);
+    return cch != 0 && psz[cch] == '\0' && value != 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -384,6 +424,55 @@ __declspec(dllexport) void __cdecl FinalPath(HWND, int cchString, char*, stack_t
         return;
     }
     Push(ppStackTop, cchString, ResolveLinks(szPath, szFinal) ? szFinal : szPath);
+}
+
+__declspec(dllexport) void __cdecl HoldOwnFile(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    char szPath[MAX_PATH];
+    char szHandle[16];
+    const char* pszAnswer = "none";
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
+    if (Pop(ppStackTop, szPath, MAX_PATH)) {
+        switch (HoldOwnFileForRemoval(szPath, &hHeld)) {
+        case kOwnFileHeld:
+            FormatHandle(hHeld, szHandle);
+            pszAnswer = szHandle;
+            break;
+        case kOwnFileInUse: pszAnswer = "in use"; break;
+        case kNoHoldOnThisFile: break;
+        }
+    }
+    Push(ppStackTop, cchString, pszAnswer);
+}
+
+__declspec(dllexport) void __cdecl StartHolding(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    char szHandle[16];
+    char szCommand[3 * MAX_PATH];
+    char szDirectory[MAX_PATH];
+    HANDLE hHeld = nullptr;
+    bool bStarted = false;
+    if (Pop(ppStackTop, szHandle, sizeof szHandle) && Pop(ppStackTop, szCommand, sizeof szCommand) &&
+        Pop(ppStackTop, szDirectory, MAX_PATH) && ParseHandle(szHandle, &hHeld))
+        bStarted = StartWithHeldFile(hHeld, szCommand, szDirectory);
+    Push(ppStackTop, cchString, bStarted ? "1" : "0");
+}
+
+__declspec(dllexport) void __cdecl RemoveHeld(HWND, int cchString, char*, stack_t** ppStackTop, extra_parameters*)
+{
+    char szHandle[16];
+    char szPath[MAX_PATH];
+    HANDLE hHeld = nullptr;
+    const char* pszAnswer = "other";
+    if (Pop(ppStackTop, szHandle, sizeof szHandle) && Pop(ppStackTop, szPath, MAX_PATH) &&
+        ParseHandle(szHandle, &hHeld)) {
+        switch (RemoveHeldFile(hHeld, szPath)) {
+        case kHeldFileRemoved: pszAnswer = "removed"; break;
+        case kHeldFileStillInUse: pszAnswer = "in use"; break;
+        case kNotTheHeldFile: break;
+        }
+    }
+    Push(ppStackTop, cchString, pszAnswer);
 }
 
 }  // extern "C"

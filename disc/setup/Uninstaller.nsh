@@ -2,7 +2,9 @@
 ; ends; the copy runs this code with $INSTDIR set to UNSETUP.EXE's folder (_?=), so that
 ; UNSETUP.EXE itself can go. Run in place (the quiet command: "_?=<folder>" given), it does
 ; the same and hands the removal of UNSETUP.EXE and of the folders to a copy of itself that
-; waits until it has ended ("/REMOVE=<mark>"), so that its caller waits for the real result.
+; waits until it has ended ("/REMOVE=<mark>"), so that its caller waits for the real result:
+; on Windows NT it holds UNSETUP.EXE from before its first removal, shared with nobody, and
+; hands that hold to the copy ("/HELD=<handle>"), so that its exit code covers UNSETUP.EXE too.
 ; While it removes it holds the setup's mutex: no setup and no other uninstall runs then, and
 ; at its first removal it checks that the install is still the one it was started for.
 ;
@@ -290,11 +292,12 @@ Function un.CanRemove
   Exch $0
 FunctionEnd
 
-; The first of the files the uninstall removes that a program holds, or "". Unless this is
-; UNSETUP.EXE itself (the argument is 1: run in place), that is among them last: the copy
-; in %TEMP% gives the UNSETUP.EXE that has just started it a few seconds to end. (Run in
-; place, UNSETUP.EXE is held by this run itself, which keeps it open for reading: no open
-; can tell another program's hold from that; its copy removes it once this run has ended.)
+; The first of the files the uninstall removes that a program holds, or "". UNSETUP.EXE is
+; among them last. Unless this is UNSETUP.EXE itself (the argument is 1: run in place), the
+; copy in %TEMP% gives the UNSETUP.EXE that has just started it a few seconds to end. Run in
+; place, this run holds UNSETUP.EXE for its removal once the others can go (HeldUninstaller):
+; the hold is refused while another program has it open. (Where no hold can be taken, on
+; Windows 95 to ME, its copy removes it once this run has ended, as far as it can.)
 Function un.HeldFile
   Exch $0   ; 1: run in place; then the result
   Push $1   ; the index, then the tries
@@ -319,6 +322,24 @@ Function un.HeldFile
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
+  ${If} $4 == ""
+  ${AndIf} $0 = 1
+  ${AndIf} $HeldUninstaller == ""
+    ; The copy first: the hold lets nobody read UNSETUP.EXE. The plug-in is unpacked by
+    ; this call, before the hold closes the runtime's own reading of UNSETUP.EXE: every
+    ; plug-in the uninstaller calls has been unpacked by then.
+    Call un.MakeRemovalCopy
+    Push "$INSTDIR\${UNINSTALLER}"
+    AsPlayer::HoldOwnFile
+    Pop $3
+    ${If} $3 == "in use"
+      StrCpy $4 "$INSTDIR\${UNINSTALLER}"
+      RMDir /r $RemovalCopy
+      StrCpy $RemovalCopy ""
+    ${Else}
+      StrCpy $HeldUninstaller $3
+    ${EndIf}
+  ${EndIf}
   ${If} $4 == ""
   ${AndIf} $0 = 0
     StrCpy $2 "$INSTDIR\${UNINSTALLER}"
@@ -468,27 +489,49 @@ Function un.DeleteWithin
   Exch $0
 FunctionEnd
 
-; Run in place, UNSETUP.EXE cannot remove itself: a copy of it in %TEMP% does, once this
-; run has ended, and then the folders. It is given the mark of this install (the argument),
-; and silence when this run is silent.
+; The copy of UNSETUP.EXE that removes it after a run in place: Un.exe in a new folder in
+; %TEMP% (RemovalCopy), or RemovalCopy "" when it could not be made.
+Function un.MakeRemovalCopy
+  GetTempFileName $RemovalCopy
+  Delete $RemovalCopy
+  CreateDirectory $RemovalCopy
+  CopyFiles /SILENT "$EXEPATH" "$RemovalCopy\Un.exe"
+  ${IfNot} ${FileExists} "$RemovalCopy\Un.exe"
+    RMDir /r $RemovalCopy
+    StrCpy $RemovalCopy ""
+  ${EndIf}
+FunctionEnd
+
+; Run in place, UNSETUP.EXE cannot remove itself: its copy in %TEMP% (RemovalCopy) does,
+; once this run has ended, and then the folders. It is given the mark of this install (the
+; argument), the hold of UNSETUP.EXE where there is one, and silence when this run is
+; silent. 1 when UNSETUP.EXE will go: the copy has the hold (or, without one, the copy
+; started); 0 when the copy did not start, and UNSETUP.EXE stays with the notes for the next
+; setup.
 Function un.HandOverInPlaceRemoval
-  Exch $1   ; the mark
+  Exch $1   ; the mark, then the result
   Push $0   ; the copy's folder
   Push $2   ; its switches
-  GetTempFileName $0
-  Delete $0
-  CreateDirectory $0
-  CopyFiles /SILENT "$EXEPATH" "$0\Un.exe"
+  StrCpy $0 $RemovalCopy
   StrCpy $2 ""
   ${If} ${Silent}
     StrCpy $2 "/S "
   ${EndIf}
-  ${If} ${FileExists} "$0\Un.exe"
+  ${If} $0 == ""
+    StrCpy $1 0
+  ${ElseIf} $HeldUninstaller == "none"
     Exec '"$0\Un.exe" $2/REMOVE=$1 _?=$INSTDIR'
+    StrCpy $1 1
+  ${Else}
+    Push $0
+    Push '"$0\Un.exe" $2/REMOVE=$1 /HELD=$HeldUninstaller _?=$INSTDIR'
+    Push $HeldUninstaller
+    AsPlayer::StartHolding
+    Pop $1
   ${EndIf}
   Pop $2
   Pop $0
-  Pop $1
+  Exch $1
 FunctionEnd
 
 ; Takes the setup's mutex: its handle, to be closed once the removal is over (or left open
@@ -606,7 +649,9 @@ Function un.IsHandedOver
 FunctionEnd
 
 ; The copy's work ("/REMOVE=<mark>", the argument): UNSETUP.EXE once the run that started it
-; has let go of it (at most a minute), the folders setups made, as far as they are empty,
+; has let go of it (at most a minute; through the hold it was given, "/HELD=<handle>", where
+; that run took one: no other program can have the file then), the folders setups made, as
+; far as they are empty,
 ; and the copy itself at the next restart. It removes while it holds the setup's mutex and
 ; the install is still the one it was started for (IsHandedOver): a setup run meanwhile keeps
 ; its files, and a copy started by hand for another folder or install removes nothing. Only
@@ -643,15 +688,23 @@ Function un.FinishInPlaceRemoval
   ${EndIf}
 
   StrCpy $R0 "$INSTDIR\${UNINSTALLER}"
+  ${GetOptionsS} $CMDLINE "/HELD=" $R3
+  ${If} ${Errors}
+    StrCpy $R3 ""
+  ${EndIf}
   StrCpy $3 0    ; the tries
   StrCpy $4 0    ; 1: UNSETUP.EXE gone; 2: another install's now
   StrCpy $5 0    ; 1: the mutex taken
   ${Do}
     ; The mutex only once UNSETUP.EXE can go: while a program holds it, a setup may run.
+    ; (With the hold no program can; the mutex is free once the run in place has ended.)
     ${If} $5 = 0
-      Push $R0
-      Call un.CanRemove
-      Pop $0
+      StrCpy $0 1
+      ${If} $R3 == ""
+        Push $R0
+        Call un.CanRemove
+        Pop $0
+      ${EndIf}
       ${If} $0 = 1
         Call un.TakeSetupMutex
         Pop $0
@@ -668,10 +721,22 @@ Function un.FinishInPlaceRemoval
         StrCpy $4 2
         ${Break}
       ${EndIf}
-      Push $R0
-      Call un.DeleteForReal
-      Pop $4
-      ${If} $4 = 1
+      ${If} $R3 == ""
+        Push $R0
+        Call un.DeleteForReal
+        Pop $4
+      ${Else}
+        Push $R0
+        Push $R3
+        AsPlayer::RemoveHeld
+        Pop $0
+        ${If} $0 == "removed"
+          StrCpy $4 1
+        ${ElseIf} $0 == "other"
+          StrCpy $4 2
+        ${EndIf}
+      ${EndIf}
+      ${If} $4 <> 0
         ${Break}
       ${EndIf}
     ${EndIf}
@@ -761,6 +826,11 @@ Section "Uninstall"
   ${If} $R0 = 1
     Push $StartMark
     Call un.HandOverInPlaceRemoval
+    Pop $1
+    ${If} $1 = 0
+      !insertmacro NOT_ALL_REMOVED_TEXT $0 "$INSTDIR\${UNINSTALLER}"
+      ${Refuse} 5 $0
+    ${EndIf}
   ${Else}
     Call un.RemoveMadeFolders
   ${EndIf}
@@ -783,4 +853,8 @@ FunctionEnd
 Function un.onUninstFailed
   Push $SetupMutex
   Call un.LetGoOfSetupMutex
+  ; A copy made for the removal of UNSETUP.EXE, which no run needs now.
+  ${If} $RemovalCopy != ""
+    RMDir /r $RemovalCopy
+  ${EndIf}
 FunctionEnd

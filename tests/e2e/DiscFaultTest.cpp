@@ -370,59 +370,33 @@ const CFault kFaults[] = {
         ASSERT_TRUE(WaitForUninstaller(folder));
     }},
     {"FilesHeldByOtherPrograms", [](DiscFaultTest& test) {
-        // Another program holds one of the setup's files open, sharing it in every way
-        // (deletion too): the uninstall, in place and as the copy the launcher starts, stops
-        // before it removes anything (4), and the file is still there once that program lets
-        // go (a deletion left pending would take it away then, behind the uninstall's back).
-        // (Run in place, UNSETUP.EXE is its own program, which its copy removes afterwards.)
+        // Another program holds one of the setup's files open, sharing it for reading only or
+        // in every way (deletion too): the uninstall, in place and as the copy the launcher
+        // starts, stops before it removes anything (4), and the file is still there once that
+        // program lets go (a deletion left pending would take it away then, behind the
+        // uninstall's back). UNSETUP.EXE too, which the run in place runs from: it takes hold of
+        // its own file before it removes anything, and a program that has it open refuses
+        // that hold. Once nothing holds the files, the run in place removes all (0), and its
+        // copy has no file left to wait for.
         const std::string folder = DiscFaultTest::kGameFolder;
         ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
-        const struct {
-            const char* name;
-            bool bInPlace;
-        } held[] = {{E2E_PROGRAM, true}, {"UNSETUP.LOG", true}, {"UNSETUP.EXE", false}};
-        for (const auto& c : held) {
-            SCOPED_TRACE(c.name);
-            {
-                CHeldFile file(folder + "\\" + c.name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-                ASSERT_TRUE(file.IsHeld());
-                if (c.bInPlace) {
+        for (const char* name : {E2E_PROGRAM, "UNSETUP.LOG", "UNSETUP.EXE"}) {
+            for (DWORD dwShare : {DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)}) {
+                SCOPED_TRACE(std::string(name) + (dwShare == FILE_SHARE_READ ? ", shared for reading" : ", shared in every way"));
+                {
+                    CHeldFile file(folder + "\\" + name, dwShare);
+                    ASSERT_TRUE(file.IsHeld());
                     EXPECT_EQ(test.RunQuietUninstall(), 4u);
                     ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
+                    EXPECT_TRUE(test.RunUninstallerCopy(folder));
+                    ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
                 }
-                EXPECT_TRUE(test.RunUninstallerCopy(folder));
                 ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
             }
-            ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
         }
-    }, false, DiscFaultTest::kGameFolder},
-    {"CleanUpCopyAndANewerInstall", [](DiscFaultTest& test) {
-        // The in-place run's UNSETUP.EXE held by a program that lets others delete it: its
-        // copy waits to remove it. Meanwhile the folder's record is there again, as a setup
-        // into the same folder writes it last: once the program lets go, the copy leaves
-        // UNSETUP.EXE alone. (A setup itself cannot run then: it cannot replace the held file.)
-        const std::string folder = DiscFaultTest::kGameFolder;
-        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
-        std::optional<std::string> quiet = HklmString(kArpKey, "QuietUninstallString");
-        std::optional<std::string> path = CRegistryRecord::GetString(CRegistryRecord::kPath);
-        std::optional<std::string> uninstall = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
-        ASSERT_TRUE(quiet && path && uninstall);
-        {
-            CHeldFile held(folder + "\\UNSETUP.EXE", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-            ASSERT_TRUE(held.IsHeld());
-            CProcess& unsetup = test.Start(folder + "\\UNSETUP.EXE", *quiet, "C:\\");
-            ASSERT_TRUE(unsetup.WaitForExit(CWait::kTimeout));
-            EXPECT_FALSE(CRegistryRecord::Get(CRegistryRecord::kPath).has_value());
-            ASSERT_FALSE(CProcessJanitor::Find({"Un.exe"}).empty()) << "no copy waits";
-            ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kUninstall, *uninstall));
-            ASSERT_TRUE(CRegistryRecord::SetString(CRegistryRecord::kPath, *path));
-        }
-        ASSERT_TRUE(CWait::Until([] { return CProcessJanitor::Find({"Un.exe"}).empty(); }, 3 * CWait::kTimeout))
-            << "the copy does not end";
-        EXPECT_TRUE(CFileSystem::Exists(folder + "\\UNSETUP.EXE"));
-        // Back to what the run in place left, from which the disc's setup leads on.
-        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kUninstall));
-        ASSERT_TRUE(CRegistryRecord::Remove(CRegistryRecord::kPath));
+        EXPECT_EQ(test.RunQuietUninstall(), 0u);
+        ASSERT_TRUE(WaitForUninstaller(folder));
+        ExpectNothingLeft(folder, DiscFaultTest::kGameFolderRoot);
     }},
     {"RemoveSwitchOfNoRun", [](DiscFaultTest& test) {
         // The switch of the copy that finishes a run in place, given by hand: neither for

@@ -5,10 +5,12 @@
 # of each layer and the end-to-end tests of the real INSTALL.EXE, on a private virtual
 # display in a Wine prefix of this run's own, with the disc image as cdrom drive D:.
 # Then the disc's whole cycle (the end-to-end cases DiscCycleTest.*) once more under Wine
-# set to Windows 98, XP, 7 and 10 and in a 64-bit prefix, and on the disc of a game the tests
-# make up (tests/e2e/kit/disc.ini, built in trees of its own under build/kit), side by side,
-# each in a prefix and on a display of its own.
-# Prints ctest's summary and one line per matrix setting; non-zero on a failure.
+# set to Windows 98, XP, 7 and 10 and in a 64-bit prefix, on the discs of two games the tests
+# make up (tests/e2e/kit/disc.ini with the stand-in, tests/e2e/kit/own/disc.ini with a program
+# of its own; built in trees of their own under build/kit and build/kit-own), and the language
+# discs' LanguageTest in an English and a German locale (tests/e2e/kit/lang, build/lang),
+# side by side, each in a prefix and on a display of its own.
+# Prints ctest's summary and one line per matrix setting and disc; non-zero on a failure.
 #
 # With ctest options (-R PATTERN, say) only the main run runs, with those options; an
 # option that ctest does not list in its --help is refused (exit code 2).
@@ -179,6 +181,76 @@ if [ "$other_disc" = 1 ]; then
 elif ! build_kit_disc >"$kit.log" 2>&1; then
   kit_built=0
 fi
+# The disc of a made-up game with its own program, not the stand-in (tests/e2e/kit/own: its
+# files made by make-game.sh, an apostrophe in its name and in every name made from it), in
+# trees of its own under build/kit-own and built, as the other kit disc, before the matrix
+# starts; the test tree takes its names from its settings. A failure to build counts as one
+# failed test, a build that passes (its image free of the Norvaly disc's names) as one passed.
+own="$root/build/kit-own"
+own_image() {
+  # shellcheck source=/dev/null
+  (source "$own/product/disc-settings/disc/DiscSettings.env" && echo "$own/product/$DISC_IMAGE_NAME")
+}
+build_own_disc() {
+  local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
+  # shellcheck disable=SC2046
+  bash "$root/tests/e2e/kit/own/make-game.sh" &&
+    cmake $(fresh_unless_configured_with "$own/product" "$product_toolchain") -S "$root" -B "$own/product" \
+      -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/own/disc.ini" &&
+    # The stand-in too, built under the program's name: the test tree's setup without its
+    # plug-in (DemoProgramsTest's, not run here) packs it.
+    cmake --build "$own/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc qzdemo_shipped &&
+    cmake $(fresh_unless_configured_with "$own/tests" "$tests_toolchain") -S "$root/tests" -B "$own/tests" \
+      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
+      -DPRODUCT_BIN="$own/product" -DE2E_NAMES_FROM_SETTINGS=ON &&
+    cmake --build "$own/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$(own_image)" \
+      --without Norvaly Kalmora qzdemo IUPQZ --with "Sølva's Hav" SOLV.EXE
+}
+own_built=1
+if [ "$other_disc" = 1 ]; then
+  own_built=skip
+elif ! build_own_disc >"$own.log" 2>&1; then
+  own_built=0
+fi
+# Its cycle and the setup's faults (those on the main run's small drives skip themselves),
+# in a prefix and on a display of its own.
+run_own_disc() {
+  WINE_ENV_CDROM=$(own_image) || return 1
+  export WINE_ENV_CDROM
+  rm -rf "$own/work" "$own/e2e.log"
+  mkdir -p "$own/work"
+  export NORVALY_E2E_WORK_DIR="Z:${own//\//\\}\\work"
+  wine_env_setup "$own/state" || return 1
+  link_windows_folder
+  wine "$own/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \
+    --gtest_color=no </dev/null >"$own/e2e.log" 2>&1
+}
+# Its line and its counts: gtest's, or one failure for a run without gtest's summary.
+count_own_disc() {
+  local run_passed run_failed
+  if [ "$own_built" = skip ]; then
+    return 0
+  elif [ "$own_built" = 0 ]; then
+    echo "own-program disc: FAILED to build or holds a name of the Norvaly disc, see $own.log"
+    tail -n 20 "$own.log"
+    status=1 failed=$((failed + 1))
+    return 0
+  fi
+  passed=$((passed + 1))
+  if wait "$own_pid"; then
+    echo "own-program disc: $(grep -E '^\[  PASSED  \]' "$own/e2e.log" || echo passed)"
+  else
+    echo "own-program disc: FAILED, see $own/e2e.log"
+    grep -E '^\[  FAILED  \]|Failure|error:' "$own/e2e.log" | head -n 20 || true
+    status=1
+  fi
+  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$own/e2e.log" 2>/dev/null)
+  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$own/e2e.log" 2>/dev/null)
+  [ -n "$run_passed$run_failed" ] || run_failed=1
+  passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))
+}
 run_kit_disc() {
   export WINE_ENV_CDROM="$kit/product/MUERBECK.ISO"
   rm -rf "$kit/work" "$kit/e2e.log"
@@ -270,6 +342,11 @@ if [ "$lang_built" = 1 ]; then
     lang_pids+=($!)
   done
 fi
+own_pid=
+if [ "$own_built" = 1 ]; then
+  (trap wine_env_teardown EXIT; run_own_disc) &
+  own_pid=$!
+fi
 for i in "${!matrix[@]}"; do
   read -r version arch _ <<<"${matrix[$i]}"
   log="$root/build/test-matrix/$version-$arch/e2e.log"
@@ -300,6 +377,7 @@ else
   grep -E '^\[  FAILED  \]|Failure|error:' "$kit/e2e.log" | head -n 20 || true
   status=1 failed=$((failed + 1))
 fi
+count_own_disc
 if [ "$lang_built" = 0 ]; then
   echo "language discs: FAILED to build, see $lang/en.log and $lang/de-en.log"
   tail -n 20 "$lang/en.log" "$lang/de-en.log"

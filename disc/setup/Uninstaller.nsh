@@ -540,10 +540,13 @@ FunctionEnd
 ; is no mutex, as in the setup: NO_CALL.
 Function un.TakeSetupMutex
   Push $0   ; the result
-  Push $1   ; the call's last error
+  Push $1   ; the mutex's name, then the call's last error
   StrCpy $0 ${NO_CALL}
+  ; The name goes in a register, as in the setup: written into the call's text, a quote or
+  ; an apostrophe of it would end the text there.
+  StrCpy $1 "${SETUP_MUTEX}"
   Push ${NO_CALL}
-  System::Call 'kernel32::CreateMutexA(p 0, i 0, t "${SETUP_MUTEX}") p .r0 ?e'
+  System::Call 'kernel32::CreateMutexA(p 0, i 0, t r1) p .r0 ?e'
   Pop $1
   ${If} $1 != ${NO_CALL}
     ; The NO_CALL under the error goes.

@@ -85,6 +85,12 @@ std::string UninstallValueFor(const std::string& folder)
     return ValueWith(RecordFolderFor(folder));
 }
 
+std::string LauncherUninstallArguments(const std::string& value)
+{
+    const size_t at = value.find("-f");
+    return " -f\"" + (at == std::string::npos ? std::string() : value.substr(at + 2)) + "\"";
+}
+
 std::string TooDeepForTheRecord()
 {
     std::string folder = "C:\\Games";

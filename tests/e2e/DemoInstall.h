@@ -31,6 +31,10 @@ bool RemoveArpEntry();
 // value itself, for a game in folder.
 std::string RecordFolderFor(const std::string& folder);
 std::string UninstallValueFor(const std::string& folder);
+// The command line the launcher gives the uninstaller of an "Uninstall" value: " -f" and
+// the value's text after its first "-f" in double quotes (the text before it is the program
+// it starts). An apostrophe in the folder (a game's name) stays inside those quotes.
+std::string LauncherUninstallArguments(const std::string& value);
 // A folder whose long and short forms are the same and too long for "Uninstall": twelve
 // levels of 8.3 names below C:\Games, 116 characters in all.
 std::string TooDeepForTheRecord();

@@ -539,7 +539,7 @@ TEST_F(DiscCycleTest, UninstallWizardAsksToCloseTheGame)
     ASSERT_TRUE(command.has_value());
 
     const auto confirm = [&]() -> CWindow {
-        Start(folder + "\\UNSETUP.EXE", *command, folder);
+        Start(folder + "\\UNSETUP.EXE", LauncherUninstallArguments(*command), folder);
         CWindow wizard = WaitForWizard(kUninstallWizardCaption);
         EXPECT_TRUE(wizard) << "no uninstaller wizard";
         if (!wizard || !WaitForPage(wizard, "&Deinstallieren") || !CUserInput::Click(wizard.Control(kWizardNext)))

@@ -129,7 +129,7 @@ public:
             ADD_FAILURE() << "no record";
             return false;
         }
-        return RunUninstaller(folder + "\\UNSETUP.EXE", *command).has_value();
+        return RunUninstaller(folder + "\\UNSETUP.EXE", LauncherUninstallArguments(*command)).has_value();
     }
     // program with this command line, in C:\; its exit code once it and every copy of the
     // uninstaller have ended, or nothing.
@@ -431,17 +431,46 @@ const CFault kFaults[] = {
         }
         ASSERT_TRUE(CFileSystem::DeleteTree(other));
     }, false, DiscFaultTest::kGameFolder},
-    {"UninstallWhileASetupRuns", [](DiscFaultTest& test) {
-        // The setup's mutex held, as a running setup holds it: the uninstall refuses (2)
-        // before it removes anything.
-        const std::string folder = DiscFaultTest::kGameFolder;
-        ASSERT_NO_FATAL_FAILURE(test.InstallIn(folder));
-        HANDLE hMutex = CreateMutexA(NULL, FALSE, kSetupMutex);
-        ASSERT_NE(hMutex, (HANDLE)NULL);
-        EXPECT_EQ(test.RunQuietUninstall(), 2u);
-        CloseHandle(hMutex);
-        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(folder));
-    }, false, DiscFaultTest::kGameFolder},
+    {"SecondSetupAndUninstallWhileASetupRuns", [](DiscFaultTest& test) {
+        // A setup started from the disc with its wizard open, as a player leaves it: a second
+        // setup from the disc, to another folder, is refused (3) and writes nothing, on the
+        // wizard's first page and on its last, once the first has installed; there the
+        // uninstall refuses too (2) before it removes anything. The first setup then ends
+        // with its one install.
+        const std::string other = DiscFaultTest::kGameFolder;
+        const auto expectSecondSetupRefused = [&] {
+            EXPECT_EQ(test.RunSetupFromDisc("/S /D=" + other), 3u);
+            EXPECT_FALSE(CFileSystem::Exists(other)) << other;
+        };
+        test.Environment().Unset(E2E_QUIET_VARIABLE);
+        CProcess& first = test.StartSetupFromDisc();
+        test.Environment().Set(E2E_QUIET_VARIABLE, "1");
+        CWindow wizard = WaitForWizard(kWizardCaption);
+        ASSERT_TRUE(wizard) << "no setup wizard";
+        ASSERT_NO_FATAL_FAILURE(WalkTheSetupWizard(wizard, [&](const std::string& button) {
+            if (button == "&Weiter >") {
+                expectSecondSetupRefused();
+                DiscFaultTest::ExpectNoInstall(DefaultGameFolder());
+            }
+            if (button == "&Fertigstellen") {
+                expectSecondSetupRefused();
+                ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+                EXPECT_EQ(test.RunQuietUninstall(), 2u);
+                ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+                // The game not started at the end: it would only have to be closed again.
+                CWindow run = WizardControl(wizard, kRunGameText);
+                ASSERT_TRUE(run) << "no \"" << kRunGameText << "\" on the finish page";
+                ASSERT_TRUE(CUserInput::Click(run));
+                ASSERT_TRUE(CWait::Until([&] {
+                    return SendMessageA(run.Handle(), BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+                })) << "the click does not untick it";
+            }
+        }));
+        ASSERT_TRUE(first.WaitForExit(CWait::kTimeout)) << "the first setup does not end";
+        EXPECT_EQ(first.ExitCode(), 0u);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstalled(DefaultGameFolder()));
+        EXPECT_FALSE(CFileSystem::Exists(other)) << other;
+    }},
     {"StaleUninstallWizard", [](DiscFaultTest& test) {
         // The uninstaller's wizard waits on its confirm page while the game is uninstalled
         // and installed anew in the same folder: "Deinstallieren" then says so and removes
@@ -451,7 +480,7 @@ const CFault kFaults[] = {
         std::optional<std::string> command = CRegistryRecord::GetString(CRegistryRecord::kUninstall);
         ASSERT_TRUE(command.has_value());
         test.Environment().Unset(E2E_QUIET_VARIABLE);
-        test.Start(folder + "\\UNSETUP.EXE", *command, folder);
+        test.Start(folder + "\\UNSETUP.EXE", LauncherUninstallArguments(*command), folder);
         test.Environment().Set(E2E_QUIET_VARIABLE, "1");
         CWindow wizard = WaitForWizard(kUninstallWizardCaption);
         ASSERT_TRUE(wizard) << "no uninstaller wizard";

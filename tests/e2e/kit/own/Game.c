@@ -26,8 +26,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevious, LPSTR pszCommandLin
     windowClass.lpszClassName = "OwnGameWindow";
     if (!RegisterClassA(&windowClass))
         return 1;
-    /* "Sølvhavn" in code page 1252. */
-    hWnd = CreateWindowA("OwnGameWindow", "S\xF8lvhavn", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+    /* "Sølva's Hav" in code page 1252. */
+    hWnd = CreateWindowA("OwnGameWindow", "S\xF8lva's Hav", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                          CW_USEDEFAULT, 320, 200, NULL, NULL, hInstance, NULL);
     if (hWnd == NULL)
         return 1;

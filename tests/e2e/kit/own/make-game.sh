@@ -12,5 +12,5 @@ rm -rf "$game"
 mkdir -p "$game/Daten"
 i686-w64-mingw32-gcc -std=c99 -Wall -Wextra -Werror -Os -s -mwindows \
   -o "$game/SOLV.EXE" "$here/Game.c"
-printf 'Die Karte von S\xF8lvhavn.\r\n' >"$game/Daten/karte.txt"
+printf "Die Karte von S\xF8lva's Hav.\r\n" >"$game/Daten/karte.txt"
 echo "make-game: $game"

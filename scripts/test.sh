@@ -184,8 +184,10 @@ fi
 # The disc of a made-up game with its own program, not the stand-in (tests/e2e/kit/own: its
 # files made by make-game.sh, an apostrophe in its name and in every name made from it), in
 # trees of its own under build/kit-own and built, as the other kit disc, before the matrix
-# starts; the test tree takes its names from its settings. A failure to build counts as one
-# failed test, a build that passes (its image free of the Norvaly disc's names) as one passed.
+# starts; the test tree takes its names from its settings. Its settings give only the game's
+# and the publisher's names, its program and its files, so its pictures are all the build's:
+# each must read the game's name. A failure to build counts as one failed test, a build that
+# passes (its image free of the Norvaly disc's names, its pictures the game's) as one passed.
 own="$root/build/kit-own"
 own_image() {
   # shellcheck source=/dev/null
@@ -206,7 +208,9 @@ build_own_disc() {
       -DPRODUCT_BIN="$own/product" -DE2E_NAMES_FROM_SETTINGS=ON &&
     cmake --build "$own/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
     /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$(own_image)" \
-      --without Norvaly Kalmora qzdemo IUPQZ --with "Sølva's Hav" SOLV.EXE
+      --without Norvaly Kalmora qzdemo IUPQZ --with "Sølva's Hav" SOLV.EXE &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$(own_image)" \
+      --game "Sølva's Hav" --without Norvaly Kalmora
 }
 own_built=1
 if [ "$other_disc" = 1 ]; then

@@ -6,7 +6,8 @@
 Takes the launcher's title picture and icon from INSTALL.EXE and the wizard's side and header
 pictures from SETUP.EXE, as the image holds them. The title picture must also be black in its
 bottom 12 rows, where the Install dialog's buttons stand. Each picture must read NAME (the icon, which
-has room for one letter, NAME's first letter) and none of --without. OCR misreads a letter now
+has room for one letter, NAME's first letter, beside which an edge may read as I or L) and none of
+--without. OCR misreads a letter now
 and then, so each picture is read in a few ways (sizes, thresholds, page layouts) and a name
 counts as read when one reading holds it with at most one letter in seven wrong. Prints what
 each picture read; exits 1 when a picture misses NAME or reads a name of --without.
@@ -107,8 +108,10 @@ def main():
             print("%s reads: %s" % (what, " | ".join(texts)))
             wanted = letters(args.game)[:1] if icon else args.game
             if icon:
-                # At 16x16 OCR may read the one letter twice.
-                if not any(letters(text) and set(letters(text)) == {wanted} for text in texts):
+                # At 16x16 OCR may read the one letter twice, and the shield's upright edge
+                # beside it as an I or an L.
+                if not any(letters(text) and set(letters(text)) - ({"I", "L"} - {wanted}) == {wanted}
+                           for text in texts):
                     faults.append("%s does not read %s, the game's first letter" % (what, wanted))
                 continue
             if what == TITLE and not dark_bottom(path):

@@ -49,10 +49,17 @@ def is_program_file(path):
     return True
 
 
+# The unpacked files' folder, removed when the process ends.
+_unpacked = None
+
+
 def unpack(setup, shown, found):
     """Adds (name, path) to found for every program file inside setup and, recursively,
     inside each NSIS archive among them; the files stay until the process ends."""
-    folder = tempfile.mkdtemp(prefix='audit-')
+    global _unpacked
+    if _unpacked is None:
+        _unpacked = tempfile.TemporaryDirectory(prefix='audit-')
+    folder = tempfile.mkdtemp(dir=_unpacked.name)
     # -tNsis: only an NSIS archive opens; 7z would take any other program file apart by
     # its sections.
     done = subprocess.run(['7z', 'x', '-tNsis', '-y', '-o' + folder, setup],

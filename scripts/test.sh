@@ -231,30 +231,6 @@ run_own_disc() {
   wine "$own/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \
     --gtest_color=no </dev/null >"$own/e2e.log" 2>&1
 }
-# Its line and its counts: gtest's, or one failure for a run without gtest's summary.
-count_own_disc() {
-  local run_passed run_failed
-  if [ "$own_built" = skip ]; then
-    return 0
-  elif [ "$own_built" = 0 ]; then
-    echo "own-program disc: FAILED to build or holds a name of the Norvaly disc, see $own.log"
-    tail -n 20 "$own.log"
-    status=1 failed=$((failed + 1))
-    return 0
-  fi
-  passed=$((passed + 1))
-  if wait "$own_pid"; then
-    echo "own-program disc: $(grep -E '^\[  PASSED  \]' "$own/e2e.log" || echo passed)"
-  else
-    echo "own-program disc: FAILED, see $own/e2e.log"
-    grep -E '^\[  FAILED  \]|Failure|error:' "$own/e2e.log" | head -n 20 || true
-    status=1
-  fi
-  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$own/e2e.log" 2>/dev/null)
-  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$own/e2e.log" 2>/dev/null)
-  [ -n "$run_passed$run_failed" ] || run_failed=1
-  passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))
-}
 run_kit_disc() {
   export WINE_ENV_CDROM="$kit/product/MUERBECK.ISO"
   rm -rf "$kit/work" "$kit/e2e.log"
@@ -327,6 +303,35 @@ else
   lang_built=$(build_lang_discs)
 fi
 
+# LABEL PID LOG: waits for a run of the end-to-end program, prints its line and adds its
+# gtest counts to the whole command's; a run that ended without gtest's summary, or ran no
+# case, counts as one failure.
+count_run() {
+  local label=$1 pid=$2 log=$3 run_passed run_failed
+  if wait "$pid"; then
+    echo "$label: $(grep -aE '^\[  PASSED  \]' "$log" || echo passed)"
+  else
+    echo "$label: FAILED, see $log"
+    grep -aE '^\[  FAILED  \]|Failure|words that are not|error:' "$log" | head -n 20 || true
+    status=1
+  fi
+  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  [ "${run_passed:-0}${run_failed:-0}" != 00 ] || run_failed=1
+  passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))
+}
+# LABEL BUILT LOG: a made-up game's disc that did not build (0), or whose build's checks
+# failed, counts as one failure; one that did, as one passed.
+count_build() {
+  if [ "$2" = 0 ]; then
+    echo "$1: FAILED to build or holds a name of the Norvaly disc, see $3"
+    tail -n 20 "$3"
+    status=1 failed=$((failed + 1))
+  elif [ "$2" = 1 ]; then
+    passed=$((passed + 1))
+  fi
+}
+
 pids=()
 for setting in "${matrix[@]}"; do
   # shellcheck disable=SC2086
@@ -353,55 +358,20 @@ if [ "$own_built" = 1 ]; then
 fi
 for i in "${!matrix[@]}"; do
   read -r version arch _ <<<"${matrix[$i]}"
-  log="$root/build/test-matrix/$version-$arch/e2e.log"
-  if wait "${pids[$i]}"; then
-    echo "matrix $version $arch: $(grep -E '^\[  PASSED  \]' "$log" || echo passed)"
-  else
-    echo "matrix $version $arch: FAILED, see $log"
-    grep -E '^\[  FAILED  \]|Failure|error:' "$log" | head -n 20 || true
-    status=1
-  fi
-  setting_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null)
-  setting_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null)
-  # A setting that ended without gtest's summary counts as one failure.
-  [ -n "$setting_passed$setting_failed" ] || setting_failed=1
-  passed=$((passed + ${setting_passed:-0})) failed=$((failed + ${setting_failed:-0}))
+  count_run "matrix $version $arch" "${pids[$i]}" "$root/build/test-matrix/$version-$arch/e2e.log"
 done
-if [ "$kit_built" = skip ]; then
-  :
-elif [ -z "$kit_pid" ]; then
-  echo "kit disc: FAILED to build or holds a name of the Norvaly disc, see $kit.log"
-  tail -n 20 "$kit.log"
-  status=1 failed=$((failed + 1))
-elif wait "$kit_pid"; then
-  echo "kit disc: $(grep -E '^\[  PASSED  \]' "$kit/e2e.log" || echo passed)"
-  passed=$((passed + $(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$kit/e2e.log") + 1))
-else
-  echo "kit disc: FAILED, see $kit/e2e.log"
-  grep -E '^\[  FAILED  \]|Failure|error:' "$kit/e2e.log" | head -n 20 || true
-  status=1 failed=$((failed + 1))
-fi
-count_own_disc
+count_build "kit disc" "$kit_built" "$kit.log"
+[ -z "$kit_pid" ] || count_run "kit disc" "$kit_pid" "$kit/e2e.log"
+count_build "own-program disc" "$own_built" "$own.log"
+[ -z "$own_pid" ] || count_run "own-program disc" "$own_pid" "$own/e2e.log"
 if [ "$lang_built" = 0 ]; then
   echo "language discs: FAILED to build, see $lang/en.log and $lang/de-en.log"
   tail -n 20 "$lang/en.log" "$lang/de-en.log"
   status=1 failed=$((failed + 1))
 fi
 for i in "${!lang_pids[@]}"; do
-  read -r name language _ locale <<<"${lang_runs[$i]}"
-  log="$lang/$name/run-$locale/e2e.log"
-  if wait "${lang_pids[$i]}"; then
-    echo "language disc $name in $locale: $(grep -aE '^\[  PASSED  \]' "$log" || echo passed)"
-  else
-    echo "language disc $name in $locale: FAILED, see $log"
-    grep -aE '^\[  FAILED  \]|Failure|words that are not|error:' "$log" | head -n 20 || true
-    status=1
-  fi
-  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
-  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
-  # A run that ended without gtest's summary, or ran no case, counts as one failure.
-  [ "${run_passed:-0}${run_failed:-0}" != 00 ] || run_failed=1
-  passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))
+  read -r name _ _ locale <<<"${lang_runs[$i]}"
+  count_run "language disc $name in $locale" "${lang_pids[$i]}" "$lang/$name/run-$locale/e2e.log"
 done
 echo "test: $passed passed, $failed failed"
 exit $status

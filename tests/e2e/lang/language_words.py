@@ -12,31 +12,19 @@ import sys
 BUTTONS = ("install_button", "exit_button", "start_button", "uninstall_button")
 
 
-def read_language(path):
+def read_language(language_folder, code):
     """The [language] keys, the [launcher] texts by key, every text of [launcher] and
-    [setup] (both have an installed_text) and the [readme] lines."""
-    header, launcher, texts, readme = {}, {}, [], []
-    section = None
-    with open(path, encoding="utf-8") as f:
-        for line in f.read().split("\n"):
-            line = line.rstrip("\r")
-            if section == "readme":
-                readme.append(line)
-                continue
-            stripped = line.strip()
-            if stripped == "" or stripped.startswith(";"):
-                continue
-            if stripped.startswith("[") and stripped.endswith("]"):
-                section = stripped[1:-1]
-                continue
-            key, value = (part.strip() for part in line.split("=", 1))
-            if section == "language":
-                header[key] = value
-                continue
-            texts.append(value)
-            if section == "launcher":
-                launcher[key] = value
-    return header, launcher, texts, readme
+    [setup] (both have an installed_text) and the [readme] lines, as the build reads them
+    (disc/settings/languages.py, in the repository that holds language_folder)."""
+    repository = os.path.dirname(os.path.dirname(os.path.abspath(language_folder)))
+    if repository not in sys.path:
+        sys.path.insert(0, repository)
+    from disc.settings import languages
+    language = languages.load(code)
+    header = {key: text for key, (_, text) in language.header.items()}
+    launcher = {key: text for key, (_, text) in language.launcher.items()}
+    texts = list(launcher.values()) + [text for _, text in language.setup.values()]
+    return header, launcher, texts, language.readme
 
 
 def nsis_texts(folder, name):
@@ -79,7 +67,7 @@ def main(language_folder, nsis_folder, output):
     for name in sorted(os.listdir(language_folder)):
         if not name.endswith(".ini"):
             continue
-        header, launcher, texts, readme = read_language(os.path.join(language_folder, name))
+        header, launcher, texts, readme = read_language(language_folder, name[:-4])
         all_texts = texts + readme + nsis_texts(nsis_folder, header["nsis"])
         languages[name[:-4]] = (header, launcher, words(all_texts))
     lines = ["// Made by tests/e2e/lang/language_words.py from disc/languages and NSIS's "

@@ -3,6 +3,7 @@
 #include "disc/asplayer/FolderRights.h"
 #include "disc/asplayer/StartRoute.h"
 #include "tests/unit/install/StartedLog.h"
+#include "PluginCall.h"
 #include <gtest/gtest.h>
 #include <nsis/pluginapi.h>
 #include <algorithm>
@@ -202,29 +203,7 @@ TEST(FolderRightsTest, AFolderThatIsThereGetsItsRightsWhereRightsAreKept)
     }
 }
 
-// NSIS's stack of strings as the setup hands it to a plug-in: blocks of GlobalAlloc.
-const int kStringSize = 1024;
-
-void Push(stack_t** ppTop, const std::string& text)
-{
-    stack_t* pEntry = static_cast<stack_t*>(::GlobalAlloc(GPTR, sizeof(stack_t) + kStringSize));
-    ::lstrcpynA(pEntry->text, text.c_str(), kStringSize);
-    pEntry->next = *ppTop;
-    *ppTop = pEntry;
-}
-
-std::string Pop(stack_t** ppTop)
-{
-    stack_t* pEntry = *ppTop;
-    if (pEntry == nullptr)
-        return "(empty stack)";
-    std::string text = pEntry->text;
-    *ppTop = pEntry->next;
-    ::GlobalFree(pEntry);
-    return text;
-}
-
-using PluginFunction = void(__cdecl*)(HWND, int, char*, stack_t**, void*);
+using namespace plugin_call;
 
 PluginFunction LoadStart(HMODULE& hPlugin)
 {
@@ -278,27 +257,10 @@ TEST(AsPlayerPluginTest, StartsTheGameInItsFolder)
     ::RemoveDirectoryA(folder.c_str());
 }
 
-// One of the plug-in's functions of one argument, called as NSIS calls it: its answer, and
-// nothing else left on the stack.
+// One of the plug-in's functions of one argument, called as NSIS calls it.
 std::string CallWithOne(const char* pszFunction, const std::string& argument)
 {
-    HMODULE hPlugin = ::LoadLibraryA(ASPLAYER_DLL);
-    if (hPlugin == nullptr)
-        return "(no plug-in)";
-    PluginFunction pfn = reinterpret_cast<PluginFunction>(reinterpret_cast<void*>(::GetProcAddress(hPlugin, pszFunction)));
-    std::string answer = "(no function)";
-    if (pfn != nullptr) {
-        char szVariables[kStringSize * 25] = {};
-        stack_t* pTop = nullptr;
-        Push(&pTop, "below");
-        Push(&pTop, argument);
-        pfn(nullptr, kStringSize, szVariables, &pTop, nullptr);
-        answer = Pop(&pTop);
-        EXPECT_EQ("below", Pop(&pTop));
-        EXPECT_EQ(nullptr, pTop);
-    }
-    ::FreeLibrary(hPlugin);
-    return answer;
+    return CallPlugin(ASPLAYER_DLL, pszFunction, {argument});
 }
 
 // Under Wine (Windows NT, C: a file system with access lists, as Wine reports it) the

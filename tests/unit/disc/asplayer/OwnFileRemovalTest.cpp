@@ -2,8 +2,8 @@
 // reading handle, refused while another process has the file open, and the file deleted
 // through it once no program runs from it; and the plug-in's functions as NSIS calls them.
 #include "disc/asplayer/OwnFileRemoval.h"
+#include "PluginCall.h"
 #include <gtest/gtest.h>
-#include <nsis/pluginapi.h>
 #include <string>
 
 namespace {
@@ -148,38 +148,9 @@ TEST(OwnFileRemovalTest, TheFileGoesOnceNoProgramRunsFromIt)
     EXPECT_FALSE(program.Exists());
 }
 
-// NSIS's stack of strings as the uninstaller hands it to a plug-in.
-const int kStringSize = 1024;
-using PluginFunction = void(__cdecl*)(HWND, int, char*, stack_t**, void*);
-
-// The plug-in's function called with these arguments (the first is popped first): its answer,
-// with the arguments taken and nothing else left.
 std::string CallPlugin(const char* pszFunction, std::initializer_list<std::string> arguments)
 {
-    HMODULE hPlugin = ::LoadLibraryA(ASPLAYER_DLL);
-    if (hPlugin == nullptr)
-        return "(no plug-in)";
-    PluginFunction pfn = reinterpret_cast<PluginFunction>(reinterpret_cast<void*>(::GetProcAddress(hPlugin, pszFunction)));
-    std::string answer = "(no function)";
-    if (pfn != nullptr) {
-        stack_t* pTop = nullptr;
-        for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) {
-            stack_t* pEntry = static_cast<stack_t*>(::GlobalAlloc(GPTR, sizeof(stack_t) + kStringSize));
-            ::lstrcpynA(pEntry->text, it->c_str(), kStringSize);
-            pEntry->next = pTop;
-            pTop = pEntry;
-        }
-        char szVariables[kStringSize * 25] = {};
-        pfn(nullptr, kStringSize, szVariables, &pTop, nullptr);
-        if (pTop != nullptr) {
-            answer = pTop->text;
-            stack_t* pNext = pTop->next;
-            ::GlobalFree(pTop);
-            EXPECT_EQ(nullptr, pNext) << pszFunction << " left more on the stack";
-        }
-    }
-    ::FreeLibrary(hPlugin);
-    return answer;
+    return plugin_call::CallPlugin(ASPLAYER_DLL, pszFunction, arguments);
 }
 
 // The hold's handle goes to the script as a number, and from it, written into the copy's

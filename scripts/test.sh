@@ -307,17 +307,21 @@ fi
 # gtest counts to the whole command's; a run that ended without gtest's summary, or ran no
 # case, counts as one failure.
 count_run() {
-  local label=$1 pid=$2 log=$3 run_passed run_failed
-  if wait "$pid"; then
-    echo "$label: $(grep -aE '^\[  PASSED  \]' "$log" || echo passed)"
+  local label=$1 pid=$2 log=$3 result=0 run_passed run_failed
+  wait "$pid" || result=$?
+  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
+  if [ "${run_passed:-0}${run_failed:-0}" = 00 ]; then
+    run_failed=1
+    [ "$result" != 0 ] || result=1
+  fi
+  if [ "$result" = 0 ]; then
+    echo "$label: $(grep -aE '^\[  PASSED  \]' "$log")"
   else
     echo "$label: FAILED, see $log"
     grep -aE '^\[  FAILED  \]|Failure|words that are not|error:' "$log" | head -n 20 || true
     status=1
   fi
-  run_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
-  run_failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?.*/\1/p' "$log" 2>/dev/null || true)
-  [ "${run_passed:-0}${run_failed:-0}" != 00 ] || run_failed=1
   passed=$((passed + ${run_passed:-0})) failed=$((failed + ${run_failed:-0}))
 }
 # LABEL BUILT LOG: a made-up game's disc that did not build (0), or whose build's checks

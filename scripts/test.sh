@@ -132,6 +132,7 @@ passed=${passed:-0} failed=$(( ${failed:-0} + unsummarised ))
 # desktop keeper, as a player's session is (Windows 7 again for that). Each setting's output is
 # in build/test-matrix/SETTING/e2e.log.
 matrix=("win98 win32 4.10" "winxp win32 5.1" "win7 win32 6.1" "win10 win32 10.0" "win7 win64 6.1 wow64")
+# shellcheck disable=SC2317  # started through start_run
 run_setting() {
   local version=$1 arch=$2 dir="$root/build/test-matrix/$1-$2"
   export NORVALY_E2E_WINDOWS="${*:3}"
@@ -146,28 +147,67 @@ run_setting() {
     </dev/null >"$dir/e2e.log" 2>&1
 }
 
-# The made-up game's disc: its product tree and its end-to-end program, built before the
-# matrix starts so that no compiler competes with the matrix's windows; none of the Norvaly
+# The made-up games' discs and the language discs: each a product tree with its settings and
+# a tests tree whose end-to-end program has the disc's names, under a folder of its own in
+# build/, built before the matrix starts so that no compiler competes with the matrix's
+# windows. A disc that does not build, or whose build's checks fail, counts as one failure.
+product_toolchain=$root/toolchain/toolchain-mingw32.cmake
+tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
+# DIR SETTINGS NAMES_OPTION [TARGET...]: the disc of SETTINGS in DIR/product (demo_disc and
+# the targets given) and its end-to-end program in DIR/tests, which NAMES_OPTION
+# (-DE2E_MADE_UP_DISC=ON, -DE2E_NAMES_FROM_SETTINGS=ON) gives the disc's names.
+build_disc_trees() {
+  local dir=$1 settings=$2 names=$3 jobs
+  shift 3
+  jobs=$(nproc 2>/dev/null || echo 2)
+  mkdir -p "$dir"
+  # shellcheck disable=SC2046
+  cmake $(fresh_unless_configured_with "$dir/product" "$product_toolchain") -S "$root" -B "$dir/product" \
+    -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$settings" &&
+    cmake --build "$dir/product" -j "$jobs" --target demo_disc "$@" &&
+    cmake $(fresh_unless_configured_with "$dir/tests" "$tests_toolchain") -S "$root/tests" -B "$dir/tests" \
+      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" -DPRODUCT_BIN="$dir/product" "$names" &&
+    cmake --build "$dir/tests" -j "$jobs" --target e2e_tests
+}
+# DIR: the image of the disc built in DIR/product.
+disc_image() {
+  # shellcheck source=/dev/null
+  (source "$1/product/disc-settings/disc/DiscSettings.env" && echo "$1/product/$DISC_IMAGE_NAME")
+}
+# DIR OUT FILTER [VARIABLE=VALUE...]: the cases FILTER of DIR's end-to-end program on DIR's
+# disc as drive D:, in a prefix (OUT/state) and on a display of their own, with the cases'
+# folders and screenshots in OUT/work and the output in OUT/e2e.log; the variables given for
+# the Wine programs only.
+# shellcheck disable=SC2317  # started through start_run
+run_disc_cases() {
+  local dir=$1 out=$2 filter=$3
+  shift 3
+  WINE_ENV_CDROM=$(disc_image "$dir") || return 1
+  export WINE_ENV_CDROM
+  rm -rf "$out/work" "$out/e2e.log"
+  mkdir -p "$out/work"
+  export NORVALY_E2E_WORK_DIR="Z:${out//\//\\}\\work"
+  wine_env_setup "$out/state" || return 1
+  link_windows_folder
+  env "$@" wine "$dir/tests/e2e/e2e_tests.exe" --gtest_filter="$filter" --gtest_color=no \
+    </dev/null >"$out/e2e.log" 2>&1
+}
+# Each made-up game's disc walks its cycle, and meets the faults the setup meets (all or
+# nothing, the game's subfolders too; those on the small drives skip themselves: the drives
+# belong to the main run).
+kit_cases='DiscCycleTest.*:Faults/DiscFaultTest.*'
+
+# The made-up game's disc with the stand-in (tests/e2e/kit/disc.ini): none of the Norvaly
 # disc's names may stand in any of its files, its pictures, which the build made, read the
 # game's name, and its image's fields and programs' version information are the game's.
 kit="$root/build/kit"
 build_kit_disc() {
-  mkdir -p "$kit"
-  local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
-  # shellcheck disable=SC2046
-  cmake $(fresh_unless_configured_with "$kit/product" "$product_toolchain") -S "$root" -B "$kit/product" \
-    -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/disc.ini" &&
-    cmake --build "$kit/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
-    cmake $(fresh_unless_configured_with "$kit/tests" "$tests_toolchain") -S "$root/tests" -B "$kit/tests" \
-      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
-      -DPRODUCT_BIN="$kit/product" -DE2E_MADE_UP_DISC=ON &&
-    cmake --build "$kit/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
-    /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$kit/product/MUERBECK.ISO" \
+  build_disc_trees "$kit" "$root/tests/e2e/kit/disc.ini" -DE2E_MADE_UP_DISC=ON &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$(disc_image "$kit")" \
       --without Norvaly Kalmora qzdemo IUPQZ --with "Mürbeck" Haldane MURB.EXE HaldaneMurbeckLauncher &&
-    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$kit/product/MUERBECK.ISO" \
+    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$(disc_image "$kit")" \
       --game "Mürbeck" --without Norvaly Kalmora &&
-    /usr/bin/python3 "$root/tests/e2e/kit/check_version.py" "$kit/product/MUERBECK.ISO" --expect \
+    /usr/bin/python3 "$root/tests/e2e/kit/check_version.py" "$(disc_image "$kit")" --expect \
       label=MUERBECK "publisher=HALDANE SPIELE" "application=MUERBECK DEMO" date=20270504120000 \
       "joliet_volume=Mürbeck" "joliet_publisher=Haldane Spiele" "joliet_application=Mürbeck Demo" \
       "launcher.ProductName=Mürbeck Demo" "launcher.FileDescription=Mürbeck Demo Launcher" \
@@ -181,35 +221,21 @@ if [ "$other_disc" = 1 ]; then
 elif ! build_kit_disc >"$kit.log" 2>&1; then
   kit_built=0
 fi
+
 # The disc of a made-up game with its own program, not the stand-in (tests/e2e/kit/own: its
-# files made by make-game.sh, an apostrophe in its name and in every name made from it), in
-# trees of its own under build/kit-own and built, as the other kit disc, before the matrix
-# starts; the test tree takes its names from its settings. Its settings give only the game's
-# and the publisher's names, its program and its files, so its pictures are all the build's:
-# each must read the game's name. A failure to build counts as one failed test, a build that
-# passes (its image free of the Norvaly disc's names, its pictures the game's) as one passed.
+# files made by make-game.sh, an apostrophe in its name and in every name made from it); the
+# test tree takes its names from its settings. Its settings give only the game's and the
+# publisher's names, its program and its files, so its pictures are all the build's: each
+# must read the game's name.
 own="$root/build/kit-own"
-own_image() {
-  # shellcheck source=/dev/null
-  (source "$own/product/disc-settings/disc/DiscSettings.env" && echo "$own/product/$DISC_IMAGE_NAME")
-}
 build_own_disc() {
-  local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
-  # shellcheck disable=SC2046
+  # The stand-in too, built under the program's name: the test tree's setup without its
+  # plug-in (DemoProgramsTest's, not run here) packs it.
   bash "$root/tests/e2e/kit/own/make-game.sh" &&
-    cmake $(fresh_unless_configured_with "$own/product" "$product_toolchain") -S "$root" -B "$own/product" \
-      -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
-      -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/own/disc.ini" &&
-    # The stand-in too, built under the program's name: the test tree's setup without its
-    # plug-in (DemoProgramsTest's, not run here) packs it.
-    cmake --build "$own/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc qzdemo_shipped &&
-    cmake $(fresh_unless_configured_with "$own/tests" "$tests_toolchain") -S "$root/tests" -B "$own/tests" \
-      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
-      -DPRODUCT_BIN="$own/product" -DE2E_NAMES_FROM_SETTINGS=ON &&
-    cmake --build "$own/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests &&
-    /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$(own_image)" \
+    build_disc_trees "$own" "$root/tests/e2e/kit/own/disc.ini" -DE2E_NAMES_FROM_SETTINGS=ON qzdemo_shipped &&
+    /usr/bin/python3 "$root/tests/e2e/kit/check_names.py" "$(disc_image "$own")" \
       --without Norvaly Kalmora qzdemo IUPQZ --with "Sølva's Hav" SOLV.EXE &&
-    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$(own_image)" \
+    /usr/bin/python3 "$root/tests/e2e/kit/check_art.py" "$(disc_image "$own")" \
       --game "Sølva's Hav" --without Norvaly Kalmora
 }
 own_built=1
@@ -218,61 +244,21 @@ if [ "$other_disc" = 1 ]; then
 elif ! build_own_disc >"$own.log" 2>&1; then
   own_built=0
 fi
-# Its cycle and the setup's faults (those on the main run's small drives skip themselves),
-# in a prefix and on a display of its own.
-run_own_disc() {
-  WINE_ENV_CDROM=$(own_image) || return 1
-  export WINE_ENV_CDROM
-  rm -rf "$own/work" "$own/e2e.log"
-  mkdir -p "$own/work"
-  export NORVALY_E2E_WORK_DIR="Z:${own//\//\\}\\work"
-  wine_env_setup "$own/state" || return 1
-  link_windows_folder
-  wine "$own/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \
-    --gtest_color=no </dev/null >"$own/e2e.log" 2>&1
-}
-run_kit_disc() {
-  export WINE_ENV_CDROM="$kit/product/MUERBECK.ISO"
-  rm -rf "$kit/work" "$kit/e2e.log"
-  mkdir -p "$kit/work"
-  export NORVALY_E2E_WORK_DIR="Z:${kit//\//\\}\\work"
-  wine_env_setup "$kit/state" || return 1
-  link_windows_folder
-  # The cycle, and the faults the setup meets (all or nothing, the game's subfolders too;
-  # those on the small drives are skipped: the drives belong to the main run).
-  wine "$kit/tests/e2e/e2e_tests.exe" --gtest_filter='DiscCycleTest.*:Faults/DiscFaultTest.*' \
-    --gtest_color=no \
-    </dev/null >"$kit/e2e.log" 2>&1
-}
 
 # The language discs (tests/e2e/kit/lang): a made-up game's disc in English only and one in
-# German and English, each built in trees of its own under build/lang (the end-to-end program
-# with the names of its settings), before the matrix starts, as the kit disc is. LanguageTest
-# walks each under Wine in the locale of a Windows language: the English disc under an English
-# and a German Windows, the other under a German and an English one, each expecting its
-# language (a message box's buttons and the system menu are Windows' own, in its language).
+# German and English, built side by side. LanguageTest walks each under Wine in the locale of
+# a Windows language: the English disc under an English and a German Windows, the other under
+# a German and an English one, each expecting its language (a message box's buttons and the
+# system menu are Windows' own, in its language).
 lang="$root/build/lang"
 lang_runs=("en en en en_US.UTF-8" "en en de de_DE.UTF-8" "de-en de de de_DE.UTF-8" "de-en en en en_US.UTF-8")
-build_lang_disc() {
-  local name=$1 dir=$lang/$1
-  local product_toolchain=$root/toolchain/toolchain-mingw32.cmake tests_toolchain=$root/toolchain/toolchain-mingw32-posix.cmake
-  mkdir -p "$dir"
-  # shellcheck disable=SC2046
-  cmake $(fresh_unless_configured_with "$dir/product" "$product_toolchain") -S "$root" -B "$dir/product" \
-    -DCMAKE_TOOLCHAIN_FILE="$product_toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DDISC_SETTINGS="$root/tests/e2e/kit/lang/$name.ini" &&
-    cmake --build "$dir/product" -j "$(nproc 2>/dev/null || echo 2)" --target demo_disc &&
-    cmake $(fresh_unless_configured_with "$dir/tests" "$tests_toolchain") -S "$root/tests" -B "$dir/tests" \
-      -DCMAKE_TOOLCHAIN_FILE="$tests_toolchain" \
-      -DPRODUCT_BIN="$dir/product" -DE2E_NAMES_FROM_SETTINGS=ON &&
-    cmake --build "$dir/tests" -j "$(nproc 2>/dev/null || echo 2)" --target e2e_tests
-}
-# Both discs side by side; 1 when both were built.
+# Both discs; 1 when both were built.
 build_lang_discs() {
   local name result=1 pids=()
   mkdir -p "$lang"
   for name in en de-en; do
-    build_lang_disc "$name" >"$lang/$name.log" 2>&1 &
+    build_disc_trees "$lang/$name" "$root/tests/e2e/kit/lang/$name.ini" -DE2E_NAMES_FROM_SETTINGS=ON \
+      >"$lang/$name.log" 2>&1 &
     pids+=($!)
   done
   for name in "${pids[@]}"; do
@@ -282,19 +268,12 @@ build_lang_discs() {
 }
 # NAME LANGUAGE WINDOWS_LANGUAGE LOCALE: disc NAME under Wine in LOCALE, whose Windows
 # language must be WINDOWS_LANGUAGE, showing LANGUAGE; output in build/lang/NAME/run-LOCALE.
+# The locale for the Wine programs only: the template prefix, which the other runs copy
+# meanwhile, is known by a stamp that the locale's words would change.
+# shellcheck disable=SC2317  # started through start_run
 run_lang_disc() {
-  local dir=$lang/$1 run=$lang/$1/run-$4 image
-  image=$(sed -nE 's/^DISC_IMAGE_NAME=(.*)$/\1/p' "$dir/product/disc-settings/disc/DiscSettings.env" | tr -d "'\"")
-  export WINE_ENV_CDROM="$dir/product/$image"
-  rm -rf "$run/work" "$run/e2e.log"
-  mkdir -p "$run/work"
-  export NORVALY_E2E_WORK_DIR="Z:${run//\//\\}\\work"
   export NORVALY_E2E_LANGUAGE=$2 NORVALY_E2E_WINDOWS_LANGUAGE=$3
-  wine_env_setup "$run/state" || return 1
-  # The locale for the Wine programs only: the template prefix, which the other runs copy
-  # meanwhile, is known by a stamp that the locale's words would change.
-  LANG=$4 LC_ALL=$4 wine "$dir/tests/e2e/e2e_tests.exe" --gtest_filter='LanguageTest.*' --gtest_color=no \
-    </dev/null >"$run/e2e.log" 2>&1
+  run_disc_cases "$lang/$1" "$lang/$1/run-$4" 'LanguageTest.*' LANG="$4" LC_ALL="$4"
 }
 lang_built=1
 if [ "$other_disc" = 1 ]; then
@@ -336,29 +315,33 @@ count_build() {
   fi
 }
 
+# A run in the background, whose prefix and display go with it.
+start_run() {
+  (trap wine_env_teardown EXIT; "$@") &
+}
 pids=()
 for setting in "${matrix[@]}"; do
   # shellcheck disable=SC2086
-  (trap wine_env_teardown EXIT; run_setting $setting) &
+  start_run run_setting $setting
   pids+=($!)
 done
 kit_pid=
 if [ "$kit_built" = 1 ]; then
-  (trap wine_env_teardown EXIT; run_kit_disc) &
+  start_run run_disc_cases "$kit" "$kit" "$kit_cases"
   kit_pid=$!
+fi
+own_pid=
+if [ "$own_built" = 1 ]; then
+  start_run run_disc_cases "$own" "$own" "$kit_cases"
+  own_pid=$!
 fi
 lang_pids=()
 if [ "$lang_built" = 1 ]; then
   for run in "${lang_runs[@]}"; do
     # shellcheck disable=SC2086
-    (trap wine_env_teardown EXIT; run_lang_disc $run) &
+    start_run run_lang_disc $run
     lang_pids+=($!)
   done
-fi
-own_pid=
-if [ "$own_built" = 1 ]; then
-  (trap wine_env_teardown EXIT; run_own_disc) &
-  own_pid=$!
 fi
 for i in "${!matrix[@]}"; do
   read -r version arch _ <<<"${matrix[$i]}"

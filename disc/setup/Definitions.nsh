@@ -71,9 +71,9 @@ Var StartMark
 ; Written by the uninstall section, read by un.onUninstSuccess and un.onUninstFailed: the
 ; setup's mutex while the section removes (un.TakeSetupMutex).
 Var SetupMutex
-; Written by un.HeldFile, read by the uninstall section, run in place: the hold of UNSETUP.EXE
-; for its removal (a handle value, AsPlayer::HoldOwnFile), "none" where no hold can be
-; taken, "" before it is asked for; and the folder in %TEMP% of the copy that removes it
-; (made before the hold, which lets nobody read the file), "" when none was made.
+; Written by un.HoldUninstaller, read by the uninstall section, run in place: the hold of
+; UNSETUP.EXE for its removal (a handle value, AsPlayer::HoldOwnFile), "none" where no hold
+; can be taken, "" before it is asked for; and the folder in %TEMP% of the copy that removes
+; it (made before the hold, which lets nobody read the file), "" when none was made.
 Var HeldUninstaller
 Var RemovalCopy

@@ -324,21 +324,8 @@ Function un.HeldFile
   ${Loop}
   ${If} $4 == ""
   ${AndIf} $0 = 1
-  ${AndIf} $HeldUninstaller == ""
-    ; The copy first: the hold lets nobody read UNSETUP.EXE. The plug-in is unpacked by
-    ; this call, before the hold closes the runtime's own reading of UNSETUP.EXE: every
-    ; plug-in the uninstaller calls has been unpacked by then.
-    Call un.MakeRemovalCopy
-    Push "$INSTDIR\${UNINSTALLER}"
-    AsPlayer::HoldOwnFile
-    Pop $3
-    ${If} $3 == "in use"
-      StrCpy $4 "$INSTDIR\${UNINSTALLER}"
-      RMDir /r $RemovalCopy
-      StrCpy $RemovalCopy ""
-    ${Else}
-      StrCpy $HeldUninstaller $3
-    ${EndIf}
+    Call un.HoldUninstaller
+    Pop $4
   ${EndIf}
   ${If} $4 == ""
   ${AndIf} $0 = 0
@@ -363,6 +350,31 @@ Function un.HeldFile
   Pop $3
   Pop $2
   Pop $1
+  Exch $0
+FunctionEnd
+
+; Run in place: takes the hold of UNSETUP.EXE for its removal (HeldUninstaller), once, with
+; the copy that removes it (RemovalCopy) made first, since the hold lets nobody read the file.
+; UNSETUP.EXE while another program has it open (no hold, no copy), else "".
+Function un.HoldUninstaller
+  Push $0   ; the plug-in's answer, then the result
+  StrCpy $0 ""
+  ${If} $HeldUninstaller == ""
+    Call un.MakeRemovalCopy
+    ; The plug-in is unpacked by this call, before the hold closes the runtime's own reading
+    ; of UNSETUP.EXE: every plug-in the uninstaller calls has been unpacked by then.
+    Push "$INSTDIR\${UNINSTALLER}"
+    AsPlayer::HoldOwnFile
+    Pop $0
+    ${If} $0 == "in use"
+      StrCpy $0 "$INSTDIR\${UNINSTALLER}"
+      RMDir /r $RemovalCopy
+      StrCpy $RemovalCopy ""
+    ${Else}
+      StrCpy $HeldUninstaller $0
+      StrCpy $0 ""
+    ${EndIf}
+  ${EndIf}
   Exch $0
 FunctionEnd
 

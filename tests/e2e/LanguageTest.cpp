@@ -16,6 +16,7 @@
 #include "LanguageWords.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace e2e {
@@ -116,14 +117,16 @@ protected:
         }
     }
 
-    // The process's shown dialog other than those given, once it is there and settled.
-    static CWindow WaitForOtherDialog(DWORD processId, const std::vector<CWindow>& known = {})
+    // A shown dialog of the processes that matches, once it is there and settled.
+    static CWindow WaitForShownDialog(const std::function<std::vector<DWORD>()>& processes,
+                                      const std::function<bool(const CWindow&)>& matches)
     {
         CWindow found;
         CWait::Until([&] {
-            for (const CWindow& dialog : CWindowFinder::DialogsOf(processId))
-                if (dialog.IsVisible() && std::find(known.begin(), known.end(), dialog) == known.end())
-                    found = dialog;
+            for (DWORD dwId : processes())
+                for (const CWindow& dialog : CWindowFinder::DialogsOf(dwId))
+                    if (dialog.IsVisible() && matches(dialog))
+                        found = dialog;
             return static_cast<bool>(found);
         });
         if (found)
@@ -131,19 +134,20 @@ protected:
         return found;
     }
 
-    // The launcher's dialog with this button, once shown and settled.
+    // The process's shown dialog other than those given.
+    static CWindow WaitForOtherDialog(DWORD processId, const std::vector<CWindow>& known = {})
+    {
+        return WaitForShownDialog([=] { return std::vector<DWORD>{processId}; }, [&](const CWindow& dialog) {
+            return std::find(known.begin(), known.end(), dialog) == known.end();
+        });
+    }
+
+    // The launcher's dialog with this button.
     static CWindow WaitForLauncherDialog(const CProcess& launcher, int nButton)
     {
-        CWindow found;
-        CWait::Until([&] {
-            for (const CWindow& dialog : CWindowFinder::DialogsOf(launcher.Id()))
-                if (dialog.IsVisible() && dialog.Control(nButton))
-                    found = dialog;
-            return static_cast<bool>(found);
-        });
-        if (found)
-            WaitUntilSettled(found);
-        return found;
+        const DWORD dwId = launcher.Id();
+        return WaitForShownDialog([=] { return std::vector<DWORD>{dwId}; },
+                                  [=](const CWindow& dialog) { return static_cast<bool>(dialog.Control(nButton)); });
     }
 
     CProcess& StartDiscLauncher()
@@ -169,18 +173,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SeeAndClose(box, shot, true));
     }
 
-    // The NSIS wizard of a program of this name, once shown.
+    // The NSIS wizard of a program of this name.
     static CWindow WaitForWizardOf(const std::string& program)
     {
-        CWindow wizard;
-        CWait::Until([&] {
-            for (DWORD dwId : CProcessJanitor::Find({program}))
-                for (const CWindow& dialog : CWindowFinder::DialogsOf(dwId))
-                    if (dialog.IsVisible() && dialog.Control(kWizardNext))
-                        wizard = dialog;
-            return static_cast<bool>(wizard);
-        });
-        return wizard;
+        return WaitForShownDialog([&] { return CProcessJanitor::Find({program}); },
+                                  [](const CWindow& dialog) { return static_cast<bool>(dialog.Control(kWizardNext)); });
     }
 
     // Every page of the wizard to its end: each page once its "next" button is enabled and the

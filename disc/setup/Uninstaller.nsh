@@ -52,14 +52,8 @@ Function un.onInit
     ${Refuse} 2 "$0${NOTHING_REMOVED}"
   ${EndIf}
   ; Only the game the record names: its folder is the uninstaller's own.
-  ClearErrors
-  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
-  ${If} ${Errors}
-    StrCpy $0 ""
-  ${EndIf}
-  ${If} $0 != ""
-    GetFullPathName /SHORT $0 $0
-  ${EndIf}
+  Call un.RecordedFolder
+  Pop $0
   ${If} $0 == ""
   ${OrIf} $0 != $3
     !insertmacro NOT_RECORDED_TEXT $0 $INSTDIR
@@ -84,6 +78,21 @@ Function un.onInit
     !insertmacro LOG_MISSING_TEXT $0 $1
     !insertmacro TELL MB_ICONEXCLAMATION "$0"
   ${EndIf}
+FunctionEnd
+
+; The folder the record names ("Path"), in short form: the same folder may be written long
+; or short. "" without a record, or when the folder is not there.
+Function un.RecordedFolder
+  Push $0
+  ClearErrors
+  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
+  ${If} ${Errors}
+    StrCpy $0 ""
+  ${EndIf}
+  ${If} $0 != ""
+    GetFullPathName /SHORT $0 $0
+  ${EndIf}
+  Exch $0
 FunctionEnd
 
 ; 1 when this is UNSETUP.EXE itself, run in place in the game's folder, else 0 (the copy).
@@ -591,14 +600,8 @@ Function un.IsStillTheInstall
   Exch $1   ; the mark, then the result
   Push $0   ; the record's folder, then the mark noted
   Push $2   ; this folder
-  ClearErrors
-  ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
-  ${If} ${Errors}
-    StrCpy $0 ""
-  ${EndIf}
-  ${If} $0 != ""
-    GetFullPathName /SHORT $0 $0
-  ${EndIf}
+  Call un.RecordedFolder
+  Pop $0
   GetFullPathName /SHORT $2 $INSTDIR
   ${If} $0 == ""
   ${OrIf} $0 != $2
@@ -636,14 +639,8 @@ Function un.IsHandedOver
   ${OrIf} $0 != $2
     StrCpy $1 0
   ${Else}
-    ClearErrors
-    ReadRegStr $0 HKLM "${RECORD_KEY}" "Path"
-    ${If} ${Errors}
-      StrCpy $0 ""
-    ${EndIf}
-    ${If} $0 != ""
-      GetFullPathName /SHORT $0 $0
-    ${EndIf}
+    Call un.RecordedFolder
+    Pop $0
     ${If} $0 == $2
       StrCpy $1 0
     ${Else}
